@@ -1,0 +1,20 @@
+// The engine's plain-text trace, kestrum.log in the working directory.
+#pragma once
+
+namespace kestrum {
+
+enum LogCategory {
+  LOG_AUDIO = 0,
+  LOG_CORE = 1,
+  LOG_IMAGE = 2,
+  LOG_MAIN = 3,
+  LOG_RENDER = 4,
+  LOG_VIDEO = 5,
+  LOG_RESOURCE = 6,
+};
+
+// Appends one line when logging is on. Callable from any thread; the file is
+// opened and closed per line so nothing is lost if the process dies.
+void Log(int category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace kestrum

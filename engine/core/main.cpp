@@ -1,0 +1,3 @@
+#include "engine/core/startup.h"
+
+int main(int argc, char** argv) { return kestrum::RunEngine(argc, argv); }

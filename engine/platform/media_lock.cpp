@@ -1,0 +1,14 @@
+#include <mutex>
+
+#include "engine/platform/platform.h"
+
+namespace kestrum {
+
+namespace {
+std::mutex g_media_lock;
+}
+
+void LockMedia() { g_media_lock.lock(); }
+void UnlockMedia() { g_media_lock.unlock(); }
+
+}  // namespace kestrum

@@ -1,0 +1,81 @@
+#include "engine/script/api.h"
+
+#include <iterator>
+
+// Each family's adapters live in api_<family>.cpp; every adapter reads its
+// arguments and calls one engine operation.
+namespace kestrum::api {
+// World building
+
+// Objects, rooms and handlers
+int ksEnable(lua_State* L);
+int ksDisable(lua_State* L);
+
+// Navigation and view
+
+// Inventory
+
+// Scripted lines and choices
+
+// Timers
+
+// Flow control
+
+// Engine lifecycle and settings
+int ksLoadSettings(lua_State* L);
+int ksSet(lua_State* L);
+int ksGet(lua_State* L);
+
+// Text, cursor and hints
+
+// Menus, journal and subtitles
+
+// Audio
+}  // namespace kestrum::api
+
+namespace kestrum {
+
+namespace {
+
+// Grouped by family; registration follows this order.
+const ApiFunction kApiTable[] = {
+    // World building
+
+    // Objects, rooms and handlers
+    {"ksEnable", api::ksEnable},
+    {"ksDisable", api::ksDisable},
+
+    // Navigation and view
+
+    // Inventory
+
+    // Scripted lines and choices
+
+    // Timers
+
+    // Flow control
+
+    // Engine lifecycle and settings
+    {"ksLoadSettings", api::ksLoadSettings},
+    {"ksSet", api::ksSet},
+    {"ksGet", api::ksGet},
+
+    // Text, cursor and hints
+
+    // Menus, journal and subtitles
+
+    // Audio
+};
+
+}  // namespace
+
+const ApiFunction* ApiTable(std::size_t& count) {
+  count = std::size(kApiTable);
+  return kApiTable;
+}
+
+void RegisterApi(lua_State* L) {
+  for (const ApiFunction& entry : kApiTable) lua_register(L, entry.name, entry.function);
+}
+
+}  // namespace kestrum

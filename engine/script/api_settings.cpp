@@ -1,0 +1,43 @@
+// Script functions that read and change the settings record.
+#include "engine/core/settings.h"
+#include "engine/script/args.h"
+
+namespace kestrum::api {
+
+int ksLoadSettings(lua_State* L) {
+  ReadSettingsFile(ArgString(L, 1));
+  return 0;
+}
+
+int ksSet(lua_State* L) {
+  int id = ArgInt(L, 1);
+  if (IsTextSetting(id))
+    SetTextSetting(id, ArgString(L, 2));
+  else
+    SetIntegerSetting(id, ArgInt(L, 2));
+  return 0;
+}
+
+int ksGet(lua_State* L) {
+  const Settings& settings = GetSettings();
+  switch (ArgInt(L, 1)) {
+    case SET_LANGUAGE: lua_pushstring(L, settings.language); break;
+    case SET_TEXT_SPEED: lua_pushinteger(L, settings.text_speed); break;
+    case SET_FADE_SPEED: lua_pushinteger(L, settings.fade_speed); break;
+    case SET_HINTS: lua_pushinteger(L, settings.hints); break;
+    default: lua_pushinteger(L, 0); break;
+  }
+  return 1;
+}
+
+int ksEnable(lua_State* L) {
+  SetSwitch(ArgInt(L, 1), true);
+  return 0;
+}
+
+int ksDisable(lua_State* L) {
+  SetSwitch(ArgInt(L, 1), false);
+  return 0;
+}
+
+}  // namespace kestrum::api
