@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/engine_exit.h"
 #include "engine/core/engine_files.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -127,6 +128,7 @@ int RunEngine(int argc, char** argv) {
 
   bool ok = RunScriptFile(L, script_name);
 
+  RunExitSteps();
   SetScriptState(nullptr);
   lua_close(L);
   return ok ? 0 : 1;

@@ -1,0 +1,38 @@
+#include "engine/core/engine_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace kestrum {
+
+namespace {
+std::vector<ExitStep>& Steps() {
+  static std::vector<ExitStep> steps;
+  return steps;
+}
+}  // namespace
+
+void OnEngineExit(ExitStep step) {
+  for (ExitStep known : Steps())
+    if (known == step) return;
+  Steps().push_back(step);
+}
+
+void RunExitSteps() {
+  // A step may end up here again (a halt during shutdown); each runs once.
+  std::vector<ExitStep>& steps = Steps();
+  while (!steps.empty()) {
+    ExitStep step = steps.back();
+    steps.pop_back();
+    step();
+  }
+}
+
+void ExitEngine(int status) {
+  RunExitSteps();
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+}  // namespace kestrum
