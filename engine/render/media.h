@@ -1,0 +1,31 @@
+// One picture's resource read: holds the resource lookup for the whole
+// open-and-decode sequence, since all lookups share one stream.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "resource/lookup.h"
+
+namespace kestrum {
+
+enum MediaType : std::int32_t { MEDIA_UNKNOWN = 0, MEDIA_JPEG = 1, MEDIA_TGA = 2 };
+
+class MediaReader {
+ public:
+  explicit MediaReader(const char* name);
+  MediaReader(const MediaReader&) = delete;
+  MediaReader& operator=(const MediaReader&) = delete;
+
+  // Positioned at the resource's first byte, or null when it is absent.
+  std::FILE* stream() const { return stream_; }
+  // From the archive entry, or from the name when the file is missing.
+  std::int32_t type() const { return type_; }
+
+ private:
+  ResourceLock lock_;
+  std::int32_t type_ = MEDIA_UNKNOWN;
+  std::FILE* stream_;
+};
+
+}  // namespace kestrum
