@@ -9,8 +9,6 @@
 
 namespace kestrum {
 
-enum MediaType : std::int32_t { MEDIA_UNKNOWN = 0, MEDIA_JPEG = 1, MEDIA_TGA = 2 };
-
 class MediaReader {
  public:
   explicit MediaReader(const char* name);
@@ -24,7 +22,7 @@ class MediaReader {
 
  private:
   ResourceLock lock_;
-  std::int32_t type_ = MEDIA_UNKNOWN;
+  std::int32_t type_ = MEDIA_NONE;
   std::FILE* stream_;
 };
 
