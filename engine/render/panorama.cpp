@@ -18,21 +18,12 @@ GLuint g_hot_spot_list = 0;
 // sky colour band rises slowly.
 float g_gradient_shift = 0.0f;
 
-struct Coords {
-  float n;  // near
-  float f;  // far
-};
-
-Coords FaceCoords(int base) {
-  const Settings& settings = GetSettings();
-  const float d = float(settings.face_size);
-  // Masks and the gradient run edge to edge; faces keep half a texel in.
+TexRange BoxTexRange(int base) {
+  const float d = float(GetSettings().face_size);
+  // Masks and the gradient run edge to edge.
   if (base == BOX_MASKS || base == BOX_GRADIENT) return {1.0f / d, (d - 1.0f) / d};
-  Coords c = {1.0f / (2.0f * d), (2.0f * d - 1.0f) / (2.0f * d)};
   const TextureSlot* face = GetTextureSlot(0);
-  if (face != nullptr && face->width < 1280) c.f *= 0.8f;
-  if (!NpotSupported()) c.f *= 0.625f;
-  return c;
+  return FaceTexRange(GetSettings().face_size, face != nullptr ? face->width : 0, NpotSupported());
 }
 
 // The slot one face is drawn from.
@@ -51,7 +42,7 @@ void Vertex(float s, float t, float x, float y, float z) {
   glVertex3f(x, y, z);
 }
 
-void DrawFace(int base, int face, Coords c, float wall_near_t) {
+void DrawFace(int base, int face, TexRange c, float wall_near_t) {
   const Settings& settings = GetSettings();
   const float e = float(settings.extent_x) / 2.0f;
   const float h = float(settings.extent_y) / 2.0f;
@@ -151,6 +142,14 @@ void AddHotSpotQuad(const HotSpot& spot, int half) {
 
 }  // namespace
 
+TexRange FaceTexRange(int face_size, int picture_width, bool npot) {
+  const float d = float(face_size);
+  TexRange c = {1.0f / (2.0f * d), (2.0f * d - 1.0f) / (2.0f * d)};
+  if (picture_width < 1280) c.f *= 0.8f;
+  if (!npot) c.f *= 0.625f;
+  return c;
+}
+
 void ReserveNodeLists() {
   if (g_panorama_list != 0) return;
   const GLuint first = glGenLists(3);
@@ -166,7 +165,7 @@ void DeleteNodeLists() {
 }
 
 void DrawBox(int base) {
-  const Coords c = FaceCoords(base);
+  const TexRange c = BoxTexRange(base);
   float wall_near_t = c.n;
   if (base == BOX_GRADIENT) {
     wall_near_t += g_gradient_shift;

@@ -21,6 +21,16 @@ struct HotSpot {
 // Box bases: node faces, masks, the white box, the sky gradient box.
 enum BoxBase { BOX_FACES = 0, BOX_MASKS = 6, BOX_WHITE = 32, BOX_GRADIENT = 62 };
 
+// Near and far texture coordinate of a node face: half a texel in, and
+// scaled so that a picture smaller than its texture (a 1024 picture, or a
+// 1280 one in the 2048 texture used without non-power-of-two support) is
+// shown without the unfilled texels.
+struct TexRange {
+  float n;
+  float f;
+};
+TexRange FaceTexRange(int face_size, int picture_width, bool npot);
+
 void ReserveNodeLists();
 void DeleteNodeLists();
 
