@@ -2,8 +2,8 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "engine/core/endian.h"
 
@@ -76,6 +76,28 @@ bool ReadExact(std::FILE* file, void* buffer, std::size_t size) {
 
 bool WriteExact(std::FILE* file, const void* buffer, std::size_t size) {
   return size == 0 || std::fwrite(buffer, 1, size, file) == size;
+}
+
+CopyResult CopyRange(std::FILE* from, std::int64_t from_position, std::FILE* to,
+                     std::int64_t to_position, std::int64_t size,
+                     std::vector<unsigned char>* buffer) {
+  if (buffer->empty()) buffer->resize(std::size_t(1) << 20);
+  // One stream must be repositioned whenever it turns from reading to
+  // writing; two streams keep their positions between chunks.
+  bool same = from == to;
+  if (!SeekTo(from, from_position)) return CopyResult::kReadFailed;
+  if (!same && !SeekTo(to, to_position)) return CopyResult::kWriteFailed;
+  while (size > 0) {
+    std::size_t chunk = std::size_t(std::min<std::int64_t>(size, std::int64_t(buffer->size())));
+    if (same && !SeekTo(from, from_position)) return CopyResult::kReadFailed;
+    if (!ReadExact(from, buffer->data(), chunk)) return CopyResult::kReadFailed;
+    if (same && !SeekTo(to, to_position)) return CopyResult::kWriteFailed;
+    if (!WriteExact(to, buffer->data(), chunk)) return CopyResult::kWriteFailed;
+    from_position += std::int64_t(chunk);
+    to_position += std::int64_t(chunk);
+    size -= std::int64_t(chunk);
+  }
+  return CopyResult::kCopied;
 }
 
 bool ReadArchiveDirectory(std::FILE* file, ArchiveDirectory* directory, std::string* error) {
