@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "resource/archive.h"
 #include "tests/harness/archive_builder.h"
@@ -63,6 +64,52 @@ TEST(ArchiveTest, EntriesMustLieInsideTheFile) {
   entry.size = 0x7fffffff;
   EXPECT_FALSE(CheckEntry(entry, 400, &why));  // no 32-bit wrap-around
   EXPECT_EQ(why, "its data runs past the end of the file");
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+std::string Contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes += char(c);
+  return bytes;
+}
+
+// Files take the kernel's copy; a memory stream has no descriptor, so it
+// takes the buffered one. Both must give the same bytes.
+TEST(ArchiveTest, CopyRangeCopiesBetweenAndWithinFiles) {
+  std::string text(3 << 20, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = char(i % 253);
+  std::vector<unsigned char> buffer(4096);
+
+  std::FILE* memory = fmemopen(text.data(), text.size(), "rb");
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(memory, nullptr);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(CopyRange(memory, 10, file, 0, std::int64_t(text.size()) - 10, &buffer),
+            CopyResult::kCopied);
+  EXPECT_EQ(Contents(file), text.substr(10));
+  EXPECT_EQ(CopyRange(memory, std::int64_t(text.size()) - 5, file, 0, 6, &buffer),
+            CopyResult::kReadFailed);
+
+  // Within one file, as the merge moves data out of the growing table.
+  std::int64_t end = std::int64_t(text.size()) - 10;
+  ASSERT_EQ(CopyRange(file, 0, file, end, 100000, &buffer), CopyResult::kCopied);
+  EXPECT_EQ(Contents(file), text.substr(10) + text.substr(10, 100000));
+  std::fclose(memory);
+  std::fclose(file);
+
+  std::FILE* small = std::tmpfile();
+  std::vector<unsigned char> tiny(7);
+  std::fputs("0123456789", small);
+  ASSERT_EQ(CopyRange(small, 2, small, 10, 5, &tiny), CopyResult::kCopied);
+  EXPECT_EQ(Contents(small), "012345678923456");
+  std::fclose(small);
 }
 
 }  // namespace
