@@ -138,10 +138,8 @@ bool OpenEngineArchive() {
 
 void CloseArchive() {
   ResourceLock lock;
-  if (g_lookup.use_archive) {
-    g_lookup.entries.clear();
-    g_lookup.entries.shrink_to_fit();
-  }
+  g_lookup.entries.clear();
+  g_lookup.entries.shrink_to_fit();
   CloseStream();
 }
 

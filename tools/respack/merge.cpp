@@ -1,6 +1,7 @@
 // The in-place merge: every source file is appended to the target and its
-// entry written at the matching or next free table slot; the header goes
-// last, so an interrupted merge leaves the target readable as it was.
+// entry written at the matching or next free table slot; the entries follow
+// their data and the header goes last, so an interrupted merge leaves the
+// target readable.
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -152,25 +153,42 @@ int Merge(const char* target_name, const char* source_name) {
         CopyRange(target.get(), moved.offset, target.get(), end, moved.size, &buffer);
     if (result != CopyResult::kCopied) return report_copy(result, target_name);
     moved.offset = std::int32_t(end);
+    to.entries[i] = moved;
     if (std::fflush(target.get()) != 0 || !WriteEntryAt(target.get(), std::int64_t(i), moved)) {
       return Fail("cannot write %s: %s", target_name, std::strerror(errno));
     }
     end += moved.size;
   }
 
+  // Entries are written once all the data they point at is in place, in
+  // one pass; until the header is rewritten, readers see the old archive.
+  std::vector<ArchiveEntry> table;
+  try {
+    table = to.entries;
+    table.resize(std::size_t(total));
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory for the table of %s", target_name);
+  }
   for (std::size_t i = 0; i < from.entries.size(); ++i) {
     const ArchiveEntry& incoming_entry = from.entries[i];
     std::printf(slots[i] < count ? "Updating %s...\n" : "Adding %s...\n", incoming_entry.name);
-    ArchiveEntry written = incoming_entry;
+    ArchiveEntry& written = table[std::size_t(slots[i])];
+    written = incoming_entry;
     written.offset = std::int32_t(end);
     CopyResult result = CopyRange(source.get(), incoming_entry.offset, target.get(), end,
                                   incoming_entry.size, &buffer);
     if (result != CopyResult::kCopied) return report_copy(result, source_name);
-    // The data is complete before the entry that points at it.
-    if (std::fflush(target.get()) != 0 || !WriteEntryAt(target.get(), slots[i], written)) {
+    end += written.size;
+  }
+  if (!from.entries.empty()) {
+    std::vector<unsigned char> bytes(table.size() * kArchiveEntrySize);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      EncodeEntry(table[i], bytes.data() + i * kArchiveEntrySize);
+    }
+    if (std::fflush(target.get()) != 0 || !SeekTo(target.get(), kArchiveHeaderSize) ||
+        !WriteExact(target.get(), bytes.data(), bytes.size())) {
       return Fail("cannot write %s: %s", target_name, std::strerror(errno));
     }
-    end += written.size;
   }
 
   std::printf("Updating main header...\n");
