@@ -140,11 +140,17 @@ int Merge(const char* target_name, const char* source_name) {
   if (end < grown_end) {
     // The table will reach past the end of the file: extend it with zeros
     // so that appended data lands after the last slot.
-    std::vector<unsigned char> zeros(std::size_t(grown_end - end), 0);
-    if (!SeekTo(target.get(), end) || !WriteExact(target.get(), zeros.data(), zeros.size())) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    if (!SeekTo(target.get(), end)) {
       return Fail("cannot write %s: %s", target_name, std::strerror(errno));
     }
-    end = grown_end;
+    while (end < grown_end) {
+      std::size_t chunk = std::size_t(std::min<std::int64_t>(grown_end - end, buffer.size()));
+      if (!WriteExact(target.get(), buffer.data(), chunk)) {
+        return Fail("cannot write %s: %s", target_name, std::strerror(errno));
+      }
+      end += std::int64_t(chunk);
+    }
   }
   for (std::size_t i = 0; i < to.entries.size(); ++i) {
     ArchiveEntry moved = to.entries[i];
@@ -160,8 +166,9 @@ int Merge(const char* target_name, const char* source_name) {
     end += moved.size;
   }
 
-  // Entries are written once all the data they point at is in place, in
-  // one pass; until the header is rewritten, readers see the old archive.
+  // Entries are written in one pass once all the data they point at is in
+  // place: an interruption before that leaves the archive as it was, one
+  // after it leaves only the new count unwritten.
   std::vector<ArchiveEntry> table;
   try {
     table = to.entries;
