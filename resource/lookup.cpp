@@ -191,6 +191,7 @@ long ResourceSize(const char* name) {
 bool LoadResource(const char* name, std::vector<unsigned char>* bytes, std::int32_t* media_type) {
   ResourceLock lock;
   bytes->clear();
+  if (name == nullptr) name = "";
   std::FILE* stream = OpenResource(name, media_type);
   if (stream == nullptr) return false;
   long size = ResourceSize(name);
