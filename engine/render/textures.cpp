@@ -207,6 +207,18 @@ void CreateLateTextures() {
   CreateTexture(SLOT_FONT_DEFAULT, 512, 4);
 }
 
+void LoadDefaultTextures() {
+  OpenEngineArchive();
+  LoadTexture(SLOT_LOGO, "ks_logo.tga");
+  LoadTexture(SLOT_FONT, "font_def.tga");
+  LoadTexture(SLOT_FONT_DEFAULT, "font_def.tga");
+  for (int slot = SLOT_CURSOR_FIRST; slot <= SLOT_CURSOR_LAST; ++slot)
+    LoadTexture(slot, "cursor_def.tga");
+  LoadTexture(SLOT_WAIT_CURSOR, "wait_def.tga");
+  LoadTexture(SLOT_RAIN, "rain_def.tga");
+  CloseArchive();
+}
+
 void LoadTexture(int slot, const char* name) {
   TextureSlot* entry = GetTextureSlot(slot);
   if (entry == nullptr || entry->glName == 0) return;

@@ -27,6 +27,11 @@ void CreateTexture(int slot, int size, int bytes_per_pixel);
 void CreateAllTextures();
 void CreateLateTextures();
 
+// The engine's own pictures from kestrum.res (game folder first, then
+// beside the program): logo, both fonts, the cursors, the busy cursor and
+// the rain. The game's lookup is opened afterwards by the caller.
+void LoadDefaultTextures();
+
 // JPEG or TGA by the media type the lookup reports. A failed JPEG logs
 // "WARNING | LoadTexture : texture %s not loaded" (except black.jpg, which
 // loads as black without a file); a failed TGA logs nothing.
