@@ -20,7 +20,7 @@ void SetHandler(Handler& handler, const char* function) {
 // message (objects and items were given different texts).
 void Append(std::int32_t& count, ReactionRecord* reactions, int item_id, int reaction, const char* text,
             const char* voice, const char* full_message) {
-  if (count < 0 || count + 1 >= kReactionCapacity) {
+  if (count < 0 || count >= kReactionCapacity - 1) {
     Log(LOG_CORE, "CRITICAL: too many reacts");
     ShowFatalMessage(full_message);
     ExitEngine(1);

@@ -22,7 +22,7 @@ void StartTimer(std::int32_t& count, TimerRecord* timers, int timer_id, int inte
     }
   }
   if (slot == 0) {
-    if (count < 0 || count + 1 >= kTimerCapacity) {
+    if (count < 0 || count >= kTimerCapacity - 1) {
       ShowFatalMessage("Too many timers!");
       ExitEngine(1);
     }
