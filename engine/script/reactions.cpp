@@ -9,8 +9,6 @@ namespace kestrum {
 
 namespace {
 
-bool IsReactionCode(int code) { return code == SHOW_TEXT || code == CALL_FUNCTION || code == SHOW_TEXT_VOICE; }
-
 void SetHandler(Handler& handler, const char* function) {
   handler.invoker = Invoker::CallHandler;
   CopyText(handler.name, function);

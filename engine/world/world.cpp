@@ -63,7 +63,6 @@ bool Listed(const std::int32_t* list, int count, int capacity, int id) {
   return false;
 }
 
-
 }  // namespace
 
 std::int32_t* CounterOf(WorldRecord& w, int kind) {
