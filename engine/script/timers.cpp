@@ -71,6 +71,10 @@ void TickTimersAt(std::uint32_t now_ms) {
   // Unsigned difference, so the tick counter may wrap.
   if (now_ms - g_last_tick < 1000) return;
   g_last_tick = now_ms;
+  AdvanceTimers();
+}
+
+void AdvanceTimers() {
   WorldRecord& w = World();
   if (w.state == NODE_VIEW) Advance(w.timer_count, w.timers, "global");
   RoomRecord& room = GetCurrRoom();
