@@ -24,6 +24,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
+#include "engine/ui/pointer.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
@@ -150,7 +151,8 @@ void BM_NodeViewFrame(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     SetCamera(float(frames % 628) / 100.0f, 0);
-    DrawFrame(512, 384);
+    SetCursorPosition(512, 384);
+    DrawFrame();
     Present();
     ++frames;
   }

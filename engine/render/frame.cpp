@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/settings.h"
@@ -10,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/cursors.h"
 #include "engine/render/panorama.h"
+#include "engine/ui/pointer.h"
 
 namespace kestrum {
 
@@ -25,12 +27,37 @@ struct FrameMeter {
 };
 
 FrameMeter g_meter;
+std::uint32_t g_last_pull = 0;
+
+// Under alternate control the pointer springs back towards the centre, a
+// tenth of the way (at least a pixel) at most every 30 ms, so the distance
+// from the centre is the turning speed.
+void PullPointerToCentre() {
+  const std::uint32_t now = TickCount();
+  if (now - g_last_pull <= 30) return;
+  g_last_pull = now;
+  const Settings& settings = GetSettings();
+  auto pull = [](int at, int centre) {
+    if (at == centre) return at;
+    int step = (centre - at) / 10;
+    if (step == 0) step = centre > at ? 1 : -1;
+    return at + step;
+  };
+  const int x = pull(CursorX(), settings.width / 2);
+  const int y = pull(CursorY(), settings.height / 2);
+  if (x != CursorX() || y != CursorY()) {
+    SetCursorPosition(x, y);
+    WarpCursor(x, y);
+  }
+}
 
 void CameraStep(int x, int y) {
-  if (Camera().motionEnabled && !GetSettings().slideshow)
+  if (Camera().motionEnabled && !GetSettings().slideshow) {
     UpdateCamera(x, y);
-  else
+    if (GetSettings().alternate_control) PullPointerToCentre();
+  } else {
     EdgeZone(x, y, true);
+  }
 }
 
 }  // namespace
@@ -81,7 +108,9 @@ void End2D() {
   glFlush();
 }
 
-void DrawFrame(int cursor_x, int cursor_y) {
+void DrawFrame() {
+  const int cursor_x = CursorX();
+  const int cursor_y = CursorY();
   MeterFrame(TickCount());
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);

@@ -6,6 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
+#include "engine/world/building.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -91,6 +92,15 @@ void BuildCurrentNodeLists() {
       spots.push_back({object.id, object.face, object.x, object.y, object.width, object.height});
   }
   BuildNodeLists(spots);
+}
+
+void ObserveWorld() {
+  WorldObserver observer;
+  observer.rebuild_hot_spots = BuildCurrentNodeLists;
+  observer.item_icon_set = [](int item_id, const char* file) {
+    LoadTexture(SLOT_ICON_FIRST + item_id, file);
+  };
+  SetWorldObserver(observer);
 }
 
 }  // namespace kestrum

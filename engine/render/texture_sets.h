@@ -30,4 +30,9 @@ void LoadCurrentNode();
 // enabled objects become the hot spots, in attach order).
 void BuildCurrentNodeLists();
 
+// Lets world changes reach the screen: an object enabled or disabled in the
+// node view rebuilds the hot spots, an item's icon loads into its slot
+// (64 + item ID). Installed once when the engine starts.
+void ObserveWorld();
+
 }  // namespace kestrum

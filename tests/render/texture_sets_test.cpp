@@ -7,9 +7,11 @@
 #include "engine/core/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
+#include "engine/ui/pointer.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
 #include "engine/world/building.h"
+#include "engine/world/inventory.h"
 #include "engine/world/world.h"
 #include "tests/render/render_helpers.h"
 
@@ -119,7 +121,8 @@ TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
   EXPECT_EQ(GetTextureSlot(0)->loaded, 1);
   EXPECT_EQ(GetTextureSlot(6)->loaded, 1);
   SetCamera(3.14f, 0);
-  DrawFrame(512, 384);
+  SetCursorPosition(512, 384);
+  DrawFrame();
   Rgba pixel = ReadPixel(200, 300);
   EXPECT_GT(pixel.r, 230);
   EXPECT_LT(pixel.g, 30);
@@ -139,6 +142,27 @@ TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
   EXPECT_EQ(GetTextureSlot(SLOT_ZOOM_MASK)->loaded, 0) << "desk_msk.tga does not exist";
   UpdateTexture(kOverlayPicture, "note.tga", true);
   EXPECT_EQ(GetTextureSlot(SLOT_OVERLAY)->loaded, 1);
+}
+
+TEST_F(TextureSetsOnScreen, WorldChangesReachTheScreen) {
+  ObserveWorld();
+  WriteBytes(folder_, "key.tga", MakeTga(2, 1, 1, 32, {1, 2, 3, 255}));
+  const int key = Create(ITEM, "key");
+  SetItem("key.tga", "A key.", "No.", "");
+  EXPECT_EQ(GetTextureSlot(SLOT_ICON_FIRST + key)->loaded, 1);
+
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  UpdateTexture(1, "red.jpg", true);
+  SetState(NODE_VIEW);
+  Bind(OBJECT, door_);
+  SetObjectEnabled(false);
+  SetCamera(3.14f, 0);
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  EXPECT_EQ(PickHotSpot(512, 384), 0) << "disabling rebuilt the hot spots";
+  SetObjectEnabled(true);
+  EXPECT_EQ(PickHotSpot(512, 384), door_);
+  SetWorldObserver({});
 }
 
 }  // namespace
