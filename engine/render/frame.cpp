@@ -9,6 +9,7 @@
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/cursors.h"
 #include "engine/render/panorama.h"
 #include "engine/ui/pointer.h"
@@ -27,6 +28,8 @@ struct FrameMeter {
 };
 
 FrameMeter g_meter;
+bool g_interface_locked = false;
+bool g_busy = false;
 std::uint32_t g_last_pull = 0;
 
 // Under alternate control the pointer springs back towards the centre, a
@@ -49,6 +52,16 @@ void PullPointerToCentre() {
     SetCursorPosition(x, y);
     WarpCursor(x, y);
   }
+}
+
+// The interface over the view: the cursor, at the window centre under
+// alternate control.
+void DrawInterface(int cursor_x, int cursor_y) {
+  const Settings& settings = GetSettings();
+  if (settings.alternate_control)
+    DrawCursor(settings.width / 2, settings.height / 2);
+  else
+    DrawCursor(cursor_x, cursor_y);
 }
 
 void CameraStep(int x, int y) {
@@ -82,6 +95,11 @@ void MeterFrame(unsigned now) {
                 int(std::lround(g_meter.frameCount)));
   g_meter.frameCount = 0;
 }
+
+void SetInterfaceLocked(bool locked) { g_interface_locked = locked; }
+bool InterfaceLocked() { return g_interface_locked; }
+void SetBusy(bool busy) { g_busy = busy; }
+bool Busy() { return g_busy; }
 
 void MarkLoad() { g_meter.loadMarker = true; }
 const char* FramesPerSecondText() { return g_meter.fpsText; }
@@ -122,13 +140,8 @@ void DrawFrame() {
   CallHotSpotList();
 
   Begin2D();
-  // Under alternate control the cursor springs back to the centre, so it is
-  // drawn there.
-  const Settings& settings = GetSettings();
-  if (settings.alternate_control)
-    DrawCursor(settings.width / 2, settings.height / 2);
-  else
-    DrawCursor(cursor_x, cursor_y);
+  DrawCrossFade();
+  if (!g_interface_locked || g_busy) DrawInterface(cursor_x, cursor_y);
   End2D();
 }
 

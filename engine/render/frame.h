@@ -9,6 +9,13 @@ namespace kestrum {
 // camera turns from the pointer position unless motion is off.
 void DrawFrame();
 
+// While the interface is locked (ksLock, and every snapshot frame) the
+// cursor is left out, unless the engine is busy, when the busy cursor shows.
+void SetInterfaceLocked(bool locked);
+bool InterfaceLocked();
+void SetBusy(bool busy);
+bool Busy();
+
 // The frame meter: counts frames and once a second updates `speed_factor`
 // (60 / average frames per second). `now` is the tick count in ms.
 void MeterFrame(unsigned now);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/text.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
 #include "engine/world/building.h"
@@ -54,6 +55,11 @@ void SetTextureName(int face, const char* name) {
 }
 
 void UpdateTexture(int face, const char* name, bool reload) {
+  if (reload) {
+    // The old picture fades out over the new one.
+    RenderSnapshotFrame();
+    StartCrossFade(0.0f);
+  }
   if (face >= 1 && face <= 6) {
     NodeRecord& node = GetCurrNode();
     if (!StoreNodeFace(node, face, name) || !reload) return;

@@ -20,7 +20,7 @@ void SetTextureName(int face, const char* name);
 
 // ksTextureUpdate: the same on the current node or zoom, or the overlay
 // picture (2004); with `reload` the changed slots are loaded at once and the
-// node's lists rebuilt, so the new picture shows in the next frame.
+// node's lists rebuilt, and the old picture cross-fades into the new one.
 void UpdateTexture(int face, const char* name, bool reload);
 
 // Loads the current node's faces and masks into their slots and builds its

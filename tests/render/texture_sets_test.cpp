@@ -6,6 +6,7 @@
 
 #include "engine/core/settings.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
 #include "engine/ui/pointer.h"
 #include "engine/render/panorama.h"
@@ -114,16 +115,26 @@ class TextureSetsOnScreen : public TextureSets {
   GameFolder folder_;
 };
 
+// Draws frames until the cross-fade has ended; a pixel of the view.
+Rgba AfterTheFade() {
+  for (int frame = 0; frame < 200 && FadeActive(); ++frame) {
+    SetCursorPosition(512, 384);
+    DrawFrame();
+  }
+  EXPECT_FALSE(FadeActive());
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  return ReadPixel(200, 300);
+}
+
 TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
   WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
   WriteBytes(folder_, "red_msk.tga", MakeTga(11, 2, 2, 8, {131, 255}));
+  SetCamera(3.14f, 0);
   UpdateTexture(1, "red.jpg", true);
   EXPECT_EQ(GetTextureSlot(0)->loaded, 1);
   EXPECT_EQ(GetTextureSlot(6)->loaded, 1);
-  SetCamera(3.14f, 0);
-  SetCursorPosition(512, 384);
-  DrawFrame();
-  Rgba pixel = ReadPixel(200, 300);
+  Rgba pixel = AfterTheFade();
   EXPECT_GT(pixel.r, 230);
   EXPECT_LT(pixel.g, 30);
   EXPECT_EQ(PickHotSpot(512, 384), door_);
@@ -132,6 +143,54 @@ TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
   SetObjectEnabled(false);
   BuildCurrentNodeLists();
   EXPECT_EQ(PickHotSpot(512, 384), 0) << "a disabled object has no hot spot";
+}
+
+TEST_F(TextureSetsOnScreen, ReloadCrossFadesFromTheOldPicture) {
+  SetSettingField(&Settings::fade_speed, 50);
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  WriteBytes(folder_, "blue.jpg", SolidJpeg(128, 128, 0, 0, 255));
+  SetCamera(3.14f, 0);
+  UpdateTexture(1, "red.jpg", true);
+  AfterTheFade();
+  UpdateTexture(1, "blue.jpg", true);
+  ASSERT_TRUE(FadeActive());
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  const Rgba early = ReadPixel(200, 300);
+  EXPECT_GT(early.r, 200) << "the old picture still covers the new one";
+  EXPECT_LT(early.b, 60);
+  int frames = 1;
+  while (FadeActive() && frames < 200) {
+    DrawFrame();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 20, 2) << "fade speed 50 lasts 20 frames at speed factor 1";
+  const Rgba late = AfterTheFade();
+  EXPECT_GT(late.b, 230);
+  EXPECT_LT(late.r, 30);
+}
+
+TEST_F(TextureSetsOnScreen, LockedInterfaceHidesTheCursorUnlessBusy) {
+  // An opaque white cursor over a red face.
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  WriteBytes(folder_, "white.tga", MakeTga(2, 64, 64, 32, Bytes(64 * 64 * 4, 255)));
+  SetCamera(3.14f, 0);
+  UpdateTexture(1, "red.jpg", true);
+  AfterTheFade();
+  SetSettingField(&Settings::alternate_control, 0);
+  LoadTexture(19, "white.tga");
+  SetCursorPosition(300, 300);
+  auto under_cursor = [] {
+    DrawFrame();
+    return ReadPixel(300, 768 - 300);
+  };
+  EXPECT_GT(under_cursor().g, 230) << "cursor drawn";
+  SetInterfaceLocked(true);
+  EXPECT_LT(under_cursor().g, 30) << "locked: no cursor";
+  SetBusy(true);
+  EXPECT_GT(under_cursor().g, 230) << "busy: the cursor shows";
+  SetBusy(false);
+  SetInterfaceLocked(false);
 }
 
 TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
