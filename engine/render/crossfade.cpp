@@ -16,10 +16,14 @@ float g_fade_level = 0.0f;
 
 }  // namespace
 
-void StartCrossFade(float start_level) {
+void CaptureFadeCopy() {
   const int size = GetSettings().image_size;
   BindSlot(SLOT_FADE_COPY);
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size, size, 0);
+}
+
+void StartCrossFade(float start_level) {
+  CaptureFadeCopy();
   g_fade_active = true;
   g_fade_level = start_level;
 }

@@ -4,8 +4,9 @@
 
 namespace kestrum {
 
-// Copies the back buffer's lower-left image_size square into the fade slot
-// and starts fading from `start_level` (0 for view changes).
+// Copies the back buffer's lower-left image_size square into the fade slot.
+void CaptureFadeCopy();
+// CaptureFadeCopy, then fading from `start_level` (0 for view changes).
 void StartCrossFade(float start_level);
 // Draws the copy over the frame (in 2D) and advances the fade by
 // fade_speed; the fade ends when the level reaches 1.
