@@ -47,7 +47,8 @@ void DrawCrossFade() {
   glColor4f(1, 1, 1, 1);
   const Settings& settings = GetSettings();
   g_fade_level += float(settings.fade_speed) * 0.001f * settings.speed_factor;
-  if (g_fade_level >= 1.0f) {
+  // Forty steps of 0.025 sum to just under 1 in float; they are a whole fade.
+  if (g_fade_level >= 1.0f - 1e-4f) {
     g_fade_level = 0.0f;
     g_fade_active = false;
     LockCamera(false);

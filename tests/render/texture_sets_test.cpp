@@ -159,15 +159,24 @@ TEST_F(TextureSetsOnScreen, ReloadCrossFadesFromTheOldPicture) {
   const Rgba early = ReadPixel(200, 300);
   EXPECT_GT(early.r, 200) << "the old picture still covers the new one";
   EXPECT_LT(early.b, 60);
-  int frames = 1;
-  while (FadeActive() && frames < 200) {
-    DrawFrame();
-    ++frames;
-  }
-  EXPECT_NEAR(frames, 20, 2) << "fade speed 50 lasts 20 frames at speed factor 1";
   const Rgba late = AfterTheFade();
   EXPECT_GT(late.b, 230);
   EXPECT_LT(late.r, 30);
+}
+
+TEST_F(TextureSetsOnScreen, FadeLengthFollowsFadeSpeed) {
+  SetSpeedFactor(1.0f);
+  for (auto [speed, expected] : {std::pair{25, 40}, std::pair{50, 20}, std::pair{75, 14}}) {
+    SetSettingField(&Settings::fade_speed, speed);
+    StartCrossFade(0.0f);
+    int frames = 0;
+    while (FadeActive() && frames < 100) {
+      DrawCrossFade();
+      ++frames;
+    }
+    EXPECT_EQ(frames, expected) << "fade speed " << speed;
+    EXPECT_EQ(FadeLevel(), 0.0f);
+  }
 }
 
 TEST_F(TextureSetsOnScreen, LockedInterfaceHidesTheCursorUnlessBusy) {
