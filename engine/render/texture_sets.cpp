@@ -5,6 +5,7 @@
 
 #include "engine/core/text.h"
 #include "engine/render/crossfade.h"
+#include "engine/render/frame.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
 #include "engine/world/building.h"
@@ -86,6 +87,8 @@ void LoadCurrentNode() {
     LoadTexture(SLOT_MASK_FIRST + face, node.masks[face]);
   }
   BuildCurrentNodeLists();
+  // The second that held the load says nothing about the frame rate.
+  MarkLoad();
 }
 
 void BuildCurrentNodeLists() {
