@@ -22,6 +22,10 @@ int ksDisable(lua_State* L);
 // Flow control
 
 // Engine lifecycle and settings
+int ksInit(lua_State* L);
+int ksRun(lua_State* L);
+int ksTerminate(lua_State* L);
+int ksScreenshot(lua_State* L);
 int ksLoadSettings(lua_State* L);
 int ksSet(lua_State* L);
 int ksGet(lua_State* L);
@@ -56,6 +60,11 @@ const ApiFunction kApiTable[] = {
     // Flow control
 
     // Engine lifecycle and settings
+    {"ksInit", api::ksInit},
+    {"ksRun", api::ksRun},
+    {"ksTerminate", api::ksTerminate},
+    // Engine extension: captures the next presented frame.
+    {"ksScreenshot", api::ksScreenshot},
     {"ksLoadSettings", api::ksLoadSettings},
     {"ksSet", api::ksSet},
     {"ksGet", api::ksGet},
