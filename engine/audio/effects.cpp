@@ -4,7 +4,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/settings.h"
+#include "engine/platform/platform.h"
 
 namespace kestrum {
 
@@ -51,6 +53,14 @@ void FadeOutTrack(int seconds) {
   for (int c = kBankAFirst; c < kBankAFirst + 3; ++c) ChannelFadeOut(c, divisor);
 }
 
+void TrackStop() {
+  if (!PlaylistActive()) StopTrack();
+}
+
+void TrackFadeOut(int seconds) {
+  if (!PlaylistActive()) FadeOutTrack(seconds);
+}
+
 void FxPlay(const char* file) {
   for (int c = kEffectPoolFirst; c <= kEffectPoolLast; ++c) {
     if (ChannelIsPlaying(c)) continue;
@@ -58,6 +68,21 @@ void FxPlay(const char* file) {
     ChannelLoad(c, file);
     ChannelPlay(c, false);
     return;
+  }
+}
+
+void FxPlayEx(int channel, const char* file, bool wait, bool loop) {
+  StopAndUnload(channel);
+  ChannelLoad(channel, file);
+  ChannelPlay(channel, loop);
+  if (!wait) return;
+  // The script is blocked; the screen and the timers keep running.
+  while (ChannelIsPlaying(channel)) {
+    RunFrame();
+    if (PollEscape()) {
+      StopAndUnload(channel);
+      return;
+    }
   }
 }
 

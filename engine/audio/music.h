@@ -48,12 +48,16 @@ static_assert(offsetof(PlaylistState, repeatCounter) == 184);
 static_assert(offsetof(PlaylistState, hold) == 188);
 static_assert(offsetof(PlaylistState, duck) == 192);
 
-// Bank A from the script. Each plays the track on channels 1 to 3.
+// Bank A from the script: channels 1 to 3 (only 1 with surround off).
 void PlayTrack(const MusicTrack& track);
 void StopTrack();
-// Fades bank A out over `seconds` divisor steps (1 when less is left);
-// a negative value takes the fade-out of the playlist's last entry.
+// Fades bank A out with divisor `seconds` when channel 1 has that long left,
+// else 1; a negative value takes the fade-out of the playlist's last entry.
+// The channels play on silently.
 void FadeOutTrack(int seconds);
+// The script's forms: ignored while the playlist runs.
+void TrackStop();
+void TrackFadeOut(int seconds);
 
 // The playlist. Main-thread operations keep the playlist step idle while
 // they change its state, so the step never sees a change half made.

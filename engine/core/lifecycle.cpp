@@ -1,5 +1,6 @@
 #include "engine/core/lifecycle.h"
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/engine_exit.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -20,6 +21,8 @@ void InstallCallbacks() {
   PlatformCallbacks callbacks;
   callbacks.idle = RunFrame;
   callbacks.mouse = MouseEvent;
+  callbacks.audio_step = AudioThreadStep;
+  callbacks.playlist_step = PlaylistThreadStep;
   SetPlatformCallbacks(callbacks);
 }
 
@@ -60,6 +63,7 @@ void InitEngine() {
   Log(LOG_MAIN, "Creating textures...");
 
   Log(LOG_MAIN, "Initializing audio...");
+  StartAudio();
 
   ResetPresentationState();
 }
@@ -93,6 +97,7 @@ void TerminateEngine() {
   g_terminating = true;
   RunFramesFor(1000);
   Log(LOG_MAIN, "Terminating...");
+  StopAudio();
   CloseArchive();
   ShutdownPlatform();
   Log(LOG_MAIN, "*** Log file finished ***");
