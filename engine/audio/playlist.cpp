@@ -111,7 +111,10 @@ void OneSecondTick(std::uint32_t now) {
 
 void Advance() {
   g_state.repeatCounter = 1;
-  g_state.position = g_state.position + 1 > g_state.count ? 1 : g_state.position + 1;
+  int next = g_state.position + 1 > g_state.count ? 1 : g_state.position + 1;
+  // A list of one entry wraps to itself and must start it again.
+  if (next == g_state.position) g_state.lastStarted = 0;
+  g_state.position = next;
 }
 
 void StartEntry(const MusicTrack& track) {
@@ -200,7 +203,8 @@ bool PlaylistStep(std::uint32_t now_ms) {
     g_clock.first_run = false;
     g_state.repeatCounter = 1;
     g_state.stopCountdownA = g_state.stopCountdownB = 0;
-    g_state.bank = 0;
+    // Each start moves to the other bank, so the first entry lands on bank A.
+    g_state.bank = 1;
     g_clock.last_tick = now_ms;
   }
   OneSecondTick(now_ms);
@@ -303,6 +307,7 @@ void PlaylistReset() {
   std::memset(g_entry_tracks, 0, sizeof g_entry_tracks);
   g_state.position = g_state.lastStarted = g_state.count = 0;
   g_state.duck = 0;
+  g_clock = StepClock{};
   g_run.store(true);
 }
 
