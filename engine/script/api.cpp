@@ -6,18 +6,43 @@
 // arguments and calls one engine operation.
 namespace kestrum::api {
 // World building
+int ksBegin(lua_State* L);
+int ksEnd(lua_State* L);
+int ksCreate(lua_State* L);
+int ksBind(lua_State* L);
+int ksAttach(lua_State* L);
+int ksPlace(lua_State* L);
+int ksAudio(lua_State* L);
+int ksFootstep(lua_State* L);
+int ksOverlay(lua_State* L);
+int ksSetLastVisited(lua_State* L);
 
 // Objects, rooms and handlers
+int ksOnClick(lua_State* L);
+int ksOnHover(lua_State* L);
+int ksOnEnter(lua_State* L);
+int ksOnExit(lua_State* L);
+int ksReaction(lua_State* L);
 int ksEnable(lua_State* L);
 int ksDisable(lua_State* L);
 
 // Navigation and view
 
 // Inventory
+int ksInventorySet(lua_State* L);
+int ksInventoryAdd(lua_State* L);
+int ksInventoryRemove(lua_State* L);
+int ksInventoryReaction(lua_State* L);
 
 // Scripted lines and choices
+int ksScriptAdd(lua_State* L);
+int ksChoiceAdd(lua_State* L);
+int ksChoiceRemove(lua_State* L);
+int ksChoiceClear(lua_State* L);
 
 // Timers
+int ksTimerCreate(lua_State* L);
+int ksTimerCreateGlobal(lua_State* L);
 
 // Flow control
 
@@ -61,18 +86,43 @@ namespace {
 // Grouped by family; registration follows this order.
 const ApiFunction kApiTable[] = {
     // World building
+    {"ksBegin", api::ksBegin},
+    {"ksEnd", api::ksEnd},
+    {"ksCreate", api::ksCreate},
+    {"ksBind", api::ksBind},
+    {"ksAttach", api::ksAttach},
+    {"ksPlace", api::ksPlace},
+    {"ksAudio", api::ksAudio},
+    {"ksFootstep", api::ksFootstep},
+    {"ksOverlay", api::ksOverlay},
+    {"ksSetLastVisited", api::ksSetLastVisited},
 
     // Objects, rooms and handlers
+    {"ksOnClick", api::ksOnClick},
+    {"ksOnHover", api::ksOnHover},
+    {"ksOnEnter", api::ksOnEnter},
+    {"ksOnExit", api::ksOnExit},
+    {"ksReaction", api::ksReaction},
     {"ksEnable", api::ksEnable},
     {"ksDisable", api::ksDisable},
 
     // Navigation and view
 
     // Inventory
+    {"ksInventorySet", api::ksInventorySet},
+    {"ksInventoryAdd", api::ksInventoryAdd},
+    {"ksInventoryRemove", api::ksInventoryRemove},
+    {"ksInventoryReaction", api::ksInventoryReaction},
 
     // Scripted lines and choices
+    {"ksScriptAdd", api::ksScriptAdd},
+    {"ksChoiceAdd", api::ksChoiceAdd},
+    {"ksChoiceRemove", api::ksChoiceRemove},
+    {"ksChoiceClear", api::ksChoiceClear},
 
     // Timers
+    {"ksTimerCreate", api::ksTimerCreate},
+    {"ksTimerCreateGlobal", api::ksTimerCreateGlobal},
 
     // Flow control
 
