@@ -24,6 +24,9 @@ void StopAndUnload(int channel) {
 }  // namespace
 
 void PlayTrack(const MusicTrack& track) {
+  // A playlist stopped with a fade still counts bank A down; that stop must
+  // not cut the track starting now.
+  PlaylistCancelStop(0);
   for (int c = kBankAFirst; c < kBankAFirst + 3; ++c) StopAndUnload(c);
   bool surround = Surround();
   ChannelLoad(1, track.files[0]);

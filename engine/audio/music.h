@@ -95,6 +95,9 @@ void PlaylistTerminate();
 // (view switches, the menu, loading a saved game). Calls nest.
 void PlaylistHold();
 void PlaylistRelease();
+// Cancels a bank's pending stop, for a caller that starts something new on
+// it. Called with the step held.
+void PlaylistCancelStop(int bank);
 
 // The 196-byte little-endian block of saved games. Loading replaces the
 // whole state while the step is held.

@@ -191,6 +191,11 @@ void PlaylistHold() {
 
 void PlaylistRelease() { g_hold_count.fetch_sub(1); }
 
+void PlaylistCancelStop(int bank) {
+  HoldScope hold;
+  SetCountdown(bank == 1 ? 1 : 0, 0);
+}
+
 bool PlaylistStep(std::uint32_t now_ms) {
   // Paired with PlaylistHold: either the holder sees this step running and
   // waits, or this step sees the hold and leaves the state alone.

@@ -1,5 +1,6 @@
 // Script functions of the audio family: effects, tracks and the playlist.
 #include "engine/audio/music.h"
+#include "engine/audio/tracks.h"
 #include "engine/script/args.h"
 
 namespace kestrum::api {
@@ -21,6 +22,26 @@ int ksFXSet(lua_State* L) {
 
 int ksFXStop(lua_State* L) {
   FxStop(ArgInt(L, 1));
+  return 0;
+}
+
+int ksTrackSet(lua_State* L) {
+  TrackSet(ArgString(L, 1), ArgInt(L, 2));
+  return 0;
+}
+
+int ksTrackSet3D(lua_State* L) {
+  TrackSet3D(ArgString(L, 1), ArgString(L, 2), ArgString(L, 3), ArgInt(L, 4));
+  return 0;
+}
+
+int ksTrackSetEx(lua_State* L) {
+  TrackSetEx(ArgInt(L, 1), ArgInt(L, 2));
+  return 0;
+}
+
+int ksTrackPlay(lua_State* L) {
+  TrackPlay(ArgString(L, 1));
   return 0;
 }
 
@@ -66,6 +87,11 @@ int ksPlaylistLast(lua_State*) {
 
 int ksPlaylistStop(lua_State* L) {
   PlaylistStop(ArgInt(L, 1));
+  return 0;
+}
+
+int ksPlaylistQueue(lua_State* L) {
+  PlaylistQueue(ArgString(L, 1));
   return 0;
 }
 

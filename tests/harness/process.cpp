@@ -69,8 +69,10 @@ std::string VirtualDisplay() {
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
+      // The read end may itself be descriptor 3: dup2 replaces it then, and
+      // closing it afterwards would close the display pipe.
+      if (fds[0] != 3) close(fds[0]);
       dup2(fds[1], 3);
-      close(fds[0]);
       if (fds[1] != 3) close(fds[1]);
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
