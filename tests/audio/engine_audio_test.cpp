@@ -95,5 +95,22 @@ ksTerminate()
   EXPECT_NE(std::find(audio.begin(), audio.end(), "Unloading channel 1"), audio.end());
 }
 
+TEST(EngineAudioTest, PlayExWithWaitBlocksTheScriptUntilTheSoundEnds) {
+  GameFolder game;
+  MakeTone(game.File("voice.ogg"), 0.7, 440);
+  MakeTone(game.File("after.ogg"), 0.2, 660);
+  game.Write("main.lua", Script("ksFXPlayEx(13, 'voice.ogg', 1, 0)\nksFXPlay('after.ogg')", "ksTerminate()"));
+  RunOptions options;
+  options.display = true;
+  RunResult result = RunKestrum(game, options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  std::vector<std::string> audio = LogMessagesOf(result.log, "AUDIO");
+  auto ended = std::find(audio.begin(), audio.end(), "Auto stopping channel 13");
+  auto next = std::find(audio.begin(), audio.end(), "Loading after.ogg at channel 14");
+  ASSERT_NE(ended, audio.end());
+  ASSERT_NE(next, audio.end());
+  EXPECT_LT(ended, next);
+}
+
 }  // namespace
 }  // namespace kestrum::test
