@@ -1,9 +1,10 @@
 #include "resource/archive.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "engine/core/endian.h"
 
@@ -76,6 +77,59 @@ bool ReadExact(std::FILE* file, void* buffer, std::size_t size) {
 
 bool WriteExact(std::FILE* file, const void* buffer, std::size_t size) {
   return size == 0 || std::fwrite(buffer, 1, size, file) == size;
+}
+
+namespace {
+
+#ifdef __linux__
+// Lets the kernel move the bytes (or share them, on file systems that can),
+// as cp does. Returns the bytes copied; fewer than asked when the kernel
+// cannot do it for these files, and the buffered copy does the rest.
+std::int64_t KernelCopy(std::FILE* from, std::int64_t from_position, std::FILE* to,
+                        std::int64_t to_position, std::int64_t size) {
+  if (std::fflush(from) != 0 || std::fflush(to) != 0) return 0;
+  loff_t in = from_position;
+  loff_t out = to_position;
+  std::int64_t done = 0;
+  while (done < size) {
+    ssize_t n = copy_file_range(fileno(from), &in, fileno(to), &out,
+                                std::size_t(std::min<std::int64_t>(size - done, 1 << 30)), 0);
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+#endif
+
+}  // namespace
+
+CopyResult CopyRange(std::FILE* from, std::int64_t from_position, std::FILE* to,
+                     std::int64_t to_position, std::int64_t size,
+                     std::vector<unsigned char>* buffer) {
+#ifdef __linux__
+  std::int64_t done = KernelCopy(from, from_position, to, to_position, size);
+  if (done == size) return CopyResult::kCopied;
+  from_position += done;
+  to_position += done;
+  size -= done;
+#endif
+  if (buffer->empty()) buffer->resize(std::size_t(1) << 20);
+  // One stream must be repositioned whenever it turns from reading to
+  // writing; two streams keep their positions between chunks.
+  bool same = from == to;
+  if (!SeekTo(from, from_position)) return CopyResult::kReadFailed;
+  if (!same && !SeekTo(to, to_position)) return CopyResult::kWriteFailed;
+  while (size > 0) {
+    std::size_t chunk = std::size_t(std::min<std::int64_t>(size, std::int64_t(buffer->size())));
+    if (same && !SeekTo(from, from_position)) return CopyResult::kReadFailed;
+    if (!ReadExact(from, buffer->data(), chunk)) return CopyResult::kReadFailed;
+    if (same && !SeekTo(to, to_position)) return CopyResult::kWriteFailed;
+    if (!WriteExact(to, buffer->data(), chunk)) return CopyResult::kWriteFailed;
+    from_position += std::int64_t(chunk);
+    to_position += std::int64_t(chunk);
+    size -= std::int64_t(chunk);
+  }
+  return CopyResult::kCopied;
 }
 
 bool ReadArchiveDirectory(std::FILE* file, ArchiveDirectory* directory, std::string* error) {

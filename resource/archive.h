@@ -80,4 +80,13 @@ bool SeekTo(std::FILE* file, std::int64_t position);
 bool ReadExact(std::FILE* file, void* buffer, std::size_t size);
 bool WriteExact(std::FILE* file, const void* buffer, std::size_t size);
 
+// Copies `size` bytes from `from` at `from_position` to `to` at
+// `to_position`. The two streams may be one file opened for update, as long
+// as the ranges do not overlap. Where the streams stand afterwards is
+// unspecified: seek before the next read or write.
+enum class CopyResult { kCopied, kReadFailed, kWriteFailed };
+CopyResult CopyRange(std::FILE* from, std::int64_t from_position, std::FILE* to,
+                     std::int64_t to_position, std::int64_t size,
+                     std::vector<unsigned char>* buffer);
+
 }  // namespace kestrum

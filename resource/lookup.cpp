@@ -138,10 +138,8 @@ bool OpenEngineArchive() {
 
 void CloseArchive() {
   ResourceLock lock;
-  if (g_lookup.use_archive) {
-    g_lookup.entries.clear();
-    g_lookup.entries.shrink_to_fit();
-  }
+  g_lookup.entries.clear();
+  g_lookup.entries.shrink_to_fit();
   CloseStream();
 }
 
@@ -193,6 +191,7 @@ long ResourceSize(const char* name) {
 bool LoadResource(const char* name, std::vector<unsigned char>* bytes, std::int32_t* media_type) {
   ResourceLock lock;
   bytes->clear();
+  if (name == nullptr) name = "";
   std::FILE* stream = OpenResource(name, media_type);
   if (stream == nullptr) return false;
   long size = ResourceSize(name);

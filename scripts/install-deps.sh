@@ -9,6 +9,7 @@ packages=(
   liblua5.1-0-dev libluajit-5.1-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libogg-dev libvorbis-dev libtheora-dev libopenal-dev
+  libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   sox libsox-fmt-all vorbis-tools ffmpeg imagemagick

@@ -325,6 +325,7 @@ void SetSettingField(std::int32_t Settings::*field, std::int32_t value) {
 }
 
 void SetSpeedFactor(float value) { g_settings.speed_factor = value; }
+void SetVisionAngle(float value) { g_settings.vision_angle = value; }
 
 void SetAmbience(int index, std::int32_t value) {
   if (index >= 0 && index < 3) g_settings.ambience[index] = value;

@@ -156,6 +156,8 @@ bool IsTextSetting(int id);
 // ksInit's ambience reset, the fatal path forcing the log on).
 void SetSettingField(std::int32_t Settings::*field, std::int32_t value);
 void SetSpeedFactor(float value);
+// The field-of-view wobble moves the angle in steps below one degree.
+void SetVisionAngle(float value);
 void SetAmbience(int index, std::int32_t value);
 
 // The 700-byte little-endian image stored in saved games.

@@ -56,8 +56,6 @@ void Refuse(int held_id) {
   PlayVoice(voice);
 }
 
-bool IsReactionAction(int action) { return action == SHOW_TEXT || action == CALL_FUNCTION || action == SHOW_TEXT_VOICE; }
-
 }  // namespace
 
 void SetActionEffects(const ActionEffects& effects) { g_effects = effects; }
@@ -97,7 +95,7 @@ void UseItemOnObject(int object_id) {
   int held_id = GetCurr(ITEM);
   // The cursor returns to normal before the reaction runs.
   DropItem();
-  if (!IsReactionAction(object.action)) return;
+  if (!IsReactionCode(object.action)) return;
   if (const ReactionRecord* found = FindReaction(object.reactions, object.reaction_count, held_id))
     RunReaction(*found);
   else

@@ -16,6 +16,8 @@ int ksAudio(lua_State* L);
 int ksFootstep(lua_State* L);
 int ksOverlay(lua_State* L);
 int ksSetLastVisited(lua_State* L);
+int ksTexture(lua_State* L);
+int ksTextureUpdate(lua_State* L);
 
 // Objects, rooms and handlers
 int ksOnClick(lua_State* L);
@@ -56,6 +58,8 @@ int ksSet(lua_State* L);
 int ksGet(lua_State* L);
 
 // Text, cursor and hints
+int ksFont(lua_State* L);
+int ksCursor(lua_State* L);
 
 // Menus, journal and subtitles
 
@@ -101,6 +105,8 @@ const ApiFunction kApiTable[] = {
     {"ksFootstep", api::ksFootstep},
     {"ksOverlay", api::ksOverlay},
     {"ksSetLastVisited", api::ksSetLastVisited},
+    {"ksTexture", api::ksTexture},
+    {"ksTextureUpdate", api::ksTextureUpdate},
 
     // Objects, rooms and handlers
     {"ksOnClick", api::ksOnClick},
@@ -142,6 +148,8 @@ const ApiFunction kApiTable[] = {
     {"ksGet", api::ksGet},
 
     // Text, cursor and hints
+    {"ksFont", api::ksFont},
+    {"ksCursor", api::ksCursor},
 
     // Menus, journal and subtitles
 

@@ -9,8 +9,6 @@ namespace kestrum {
 
 namespace {
 
-bool IsReactionCode(int code) { return code == SHOW_TEXT || code == CALL_FUNCTION || code == SHOW_TEXT_VOICE; }
-
 void SetHandler(Handler& handler, const char* function) {
   handler.invoker = Invoker::CallHandler;
   CopyText(handler.name, function);
@@ -20,7 +18,7 @@ void SetHandler(Handler& handler, const char* function) {
 // message (objects and items were given different texts).
 void Append(std::int32_t& count, ReactionRecord* reactions, int item_id, int reaction, const char* text,
             const char* voice, const char* full_message) {
-  if (count < 0 || count + 1 >= kReactionCapacity) {
+  if (count < 0 || count >= kReactionCapacity - 1) {
     Log(LOG_CORE, "CRITICAL: too many reacts");
     ShowFatalMessage(full_message);
     ExitEngine(1);

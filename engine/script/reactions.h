@@ -23,6 +23,12 @@ void AddReaction(const char* item_name, int reaction, const char* text, const ch
 // bound. A 64th reaction ends the program ("Too many reactions!").
 void AddInventoryReaction(const char* item_name, int reaction, const char* text, const char* voice);
 
+// Whether an action code is one a reaction may hold: a text, a spoken text
+// or a handler call.
+constexpr bool IsReactionCode(int code) {
+  return code == SHOW_TEXT || code == CALL_FUNCTION || code == SHOW_TEXT_VOICE;
+}
+
 // The reaction that runs when the item is used: the first, from slot 1,
 // naming the item with a code of SHOW_TEXT, CALL_FUNCTION or
 // SHOW_TEXT_VOICE; null when none does.

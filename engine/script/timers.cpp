@@ -22,7 +22,7 @@ void StartTimer(std::int32_t& count, TimerRecord* timers, int timer_id, int inte
     }
   }
   if (slot == 0) {
-    if (count < 0 || count + 1 >= kTimerCapacity) {
+    if (count < 0 || count >= kTimerCapacity - 1) {
       ShowFatalMessage("Too many timers!");
       ExitEngine(1);
     }
@@ -71,6 +71,10 @@ void TickTimersAt(std::uint32_t now_ms) {
   // Unsigned difference, so the tick counter may wrap.
   if (now_ms - g_last_tick < 1000) return;
   g_last_tick = now_ms;
+  AdvanceTimers();
+}
+
+void AdvanceTimers() {
   WorldRecord& w = World();
   if (w.state == NODE_VIEW) Advance(w.timer_count, w.timers, "global");
   RoomRecord& room = GetCurrRoom();

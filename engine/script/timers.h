@@ -18,5 +18,9 @@ void TickTimers();
 // The same with the tick clock given in milliseconds, for callers that
 // already read it.
 void TickTimersAt(std::uint32_t now_ms);
+// One second of the timers, without the clock test, for a frame function
+// that keeps its own once-per-second tick: the global timers in the node
+// view, then the local timers of the current room.
+void AdvanceTimers();
 
 }  // namespace kestrum

@@ -1,5 +1,6 @@
 #include "engine/world/building.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -102,7 +103,7 @@ void NameRecord(WorldRecord& w, int kind, int id, const char* name) {
 // Appends an ID at index count + 1; the lists hold as many entries as the
 // source table has identifiers, and a full one is never written past.
 void Append(std::int32_t* list, std::int32_t& count, int capacity, int id) {
-  if (count < 0 || count + 1 >= capacity) {
+  if (count < 0 || count >= capacity - 1) {
     HaltWith("ERROR | Attach : list full (%d entries)", count);
     return;
   }
@@ -175,7 +176,7 @@ int Create(int kind, const char* name) {
   if (!Check(BIND, kind, "Create")) return 0;
   WorldRecord& w = World();
   std::int32_t& counter = *CounterOf(w, kind);
-  int id = counter + 1;
+  int id = counter < CapacityOf(kind) ? counter + 1 : CapacityOf(kind);
   if (!Check(kind, id, "Create")) return 0;
   counter = id;
   NameRecord(w, kind, id, name);
@@ -237,7 +238,7 @@ void Place(int x, int y, int width, int height, int face) {
   ObjectRecord& object = GetBind<ObjectRecord>();
   bool in_zoom = GetLevel() == ZOOM;
   // Zoom pictures are drawn 64 pixels below the top of the screen.
-  if (in_zoom) y += 64;
+  if (in_zoom) y = y > INT32_MAX - 64 ? INT32_MAX : y + 64;
   object.enabled = 1;
   object.x = x;
   object.y = y;

@@ -35,7 +35,7 @@ void AttachItem() {
   int id = BoundItemFor("AttachItem");
   if (id == 0) return;
   WorldRecord& w = World();
-  if (w.taken < 0 || w.taken + 1 >= kSlotCount) {
+  if (w.taken < 0 || w.taken >= kSlotCount - 1) {
     HaltWith("ERROR | AttachItem : inventory full (%d items)", w.taken);
     return;
   }

@@ -63,7 +63,6 @@ bool Listed(const std::int32_t* list, int count, int capacity, int id) {
   return false;
 }
 
-
 }  // namespace
 
 std::int32_t* CounterOf(WorldRecord& w, int kind) {
@@ -272,7 +271,7 @@ int GetPreviousState() { return World().previous_state; }
 void ZoomIn(int zoom_id) {
   if (!CheckID(ZOOM, zoom_id, "ZoomIn")) return;
   RoomRecord& room = GetCurrRoom();
-  if (room.zoom_depth < 0 || room.zoom_depth + 1 >= kZoomCapacity) {
+  if (room.zoom_depth < 0 || room.zoom_depth >= kZoomCapacity - 1) {
     HaltWith("ERROR | ZoomIn : zoom stack of room %d is full", room.id);
     return;
   }

@@ -69,12 +69,13 @@ std::string VirtualDisplay() {
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
-      // The read end may itself be descriptor 3: dup2 replaces it then, and
-      // closing it afterwards would close the display pipe.
+      // The read end may itself be descriptor 3: closing it after the dup2
+      // would close the display descriptor Xvfb is to write to.
       if (fds[0] != 3) close(fds[0]);
       dup2(fds[1], 3);
       if (fds[1] != 3) close(fds[1]);
       int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
       dup2(null, 2);
       execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
              static_cast<char*>(nullptr));

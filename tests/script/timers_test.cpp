@@ -116,6 +116,15 @@ TEST_F(TimersTest, AHandlerMayStartTimersDuringTheTick) {
   EXPECT_EQ(Rings(), "xba");
 }
 
+TEST_F(TimersTest, AFrameFunctionWithItsOwnTickAdvancesBySeconds) {
+  SetState(NODE_VIEW);
+  Run("ksTimerCreateGlobal(1, 2, 'a')");
+  AdvanceTimers();
+  EXPECT_EQ(Rings(), "");
+  AdvanceTimers();
+  EXPECT_EQ(Rings(), "a");
+}
+
 TEST_F(TimersDeathTest, ATableHolds31Timers) {
   Create(ROOM, "hall");
   for (int id = 1; id <= 31; ++id) {

@@ -94,6 +94,9 @@ TEST_F(BuildingTest, PlacingOnNodesAndInZooms) {
   OpenLevel(ZOOM);
   int key = Create(OBJECT, "key");
   Place(1, 10, 2, 3, 0);
+  Create(OBJECT, "far");
+  Place(0, 2147483647, 1, 1, 0);
+  EXPECT_EQ(RecordOf<ObjectRecord>(BoundID(OBJECT)).y, 2147483647);
   CloseLevel(ZOOM);
   Create(OBJECT, "ghost");  // never placed: in no list, never hot
 
@@ -104,7 +107,7 @@ TEST_F(BuildingTest, PlacingOnNodesAndInZooms) {
   EXPECT_EQ(RecordOf<ObjectRecord>(key).y, 74);
   EXPECT_EQ(RecordOf<NodeRecord>(door).object_count, 1);
   EXPECT_EQ(RecordOf<NodeRecord>(door).node_objects[1], lamp);
-  EXPECT_EQ(RecordOf<ZoomRecord>(desk).object_count, 1);
+  EXPECT_EQ(RecordOf<ZoomRecord>(desk).object_count, 2);
   EXPECT_EQ(RecordOf<ZoomRecord>(desk).zoom_objects[1], key);
   EXPECT_EQ(RecordOf<ObjectRecord>(BoundID(OBJECT)).enabled, 0);
 

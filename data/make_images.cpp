@@ -1,0 +1,336 @@
+// Draws the engine's default pictures (font, cursors, logo, rain) and the
+// effect pictures a game ships (clouds, sky gradient) as TGA files. Every
+// picture is computed from fixed numbers and one font file, so the same
+// inputs always give the same bytes.
+//
+//   make_images OUTPUT_FOLDER FONT_FILE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int width;
+  int height;
+  std::vector<std::uint8_t> rgba;  // top row first
+
+  Picture(int w, int h) : width(w), height(h), rgba(std::size_t(w) * h * 4, 0) {}
+  std::uint8_t* at(int x, int y) { return &rgba[(std::size_t(y) * width + x) * 4]; }
+  void set(int x, int y, int r, int g, int b, int a) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = at(x, y);
+    p[0] = std::uint8_t(r), p[1] = std::uint8_t(g), p[2] = std::uint8_t(b), p[3] = std::uint8_t(a);
+  }
+};
+
+// Run-length encoded 32-bit TGA, first row at the top (descriptor: 8 alpha
+// bits, top-left origin), which is also the order the engine uploads.
+bool WriteTga(const std::string& path, const Picture& picture) {
+  std::vector<std::uint8_t> out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   std::uint8_t(picture.width & 0xFF),
+                                   std::uint8_t(picture.width >> 8),
+                                   std::uint8_t(picture.height & 0xFF),
+                                   std::uint8_t(picture.height >> 8), 32, 0x28};
+  const std::size_t count = std::size_t(picture.width) * picture.height;
+  auto pixel = [&](std::size_t i) { return &picture.rgba[i * 4]; };
+  auto same = [&](std::size_t a, std::size_t b) {
+    return std::equal(pixel(a), pixel(a) + 4, pixel(b));
+  };
+  auto put = [&](std::size_t i) {
+    const std::uint8_t* p = pixel(i);
+    out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+  };
+  // Packets never cross a row, as the format asks.
+  for (std::size_t row = 0; row < count; row += picture.width) {
+    const std::size_t end = row + picture.width;
+    std::size_t i = row;
+    while (i < end) {
+      std::size_t run = 1;
+      while (i + run < end && run < 128 && same(i, i + run)) ++run;
+      if (run > 1) {
+        out.push_back(std::uint8_t(127 + run));
+        put(i);
+        i += run;
+        continue;
+      }
+      std::size_t raw = 1;
+      while (i + raw < end && raw < 128 && !(i + raw + 1 < end && same(i + raw, i + raw + 1))) ++raw;
+      out.push_back(std::uint8_t(raw - 1));
+      for (std::size_t k = 0; k < raw; ++k) put(i + k);
+      i += raw;
+    }
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// Windows code page 1252 above 127; 0 where the code page has no character.
+const std::uint16_t kHighHalf[128] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, 0x00A0,
+    0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+    0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0, 0x00C1,
+    0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC,
+    0x00CD, 0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2,
+    0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED,
+    0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8,
+    0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF};
+
+std::uint32_t CodePoint(int code) {
+  if (code < 32 || code == 127) return 0;
+  if (code < 128) return std::uint32_t(code);
+  return kHighHalf[code - 128];
+}
+
+// Draws one glyph's coverage as white alpha with its pen at (pen_x,
+// baseline_y) of the picture.
+void DrawGlyph(FT_Face face, std::uint32_t code_point, Picture& picture, int pen_x,
+               int baseline_y, int clip_left, int clip_top, int clip_size) {
+  if (code_point == 0) return;
+  const FT_UInt index = FT_Get_Char_Index(face, code_point);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  const int left = pen_x + face->glyph->bitmap_left;
+  const int top = baseline_y - face->glyph->bitmap_top;
+  for (unsigned row = 0; row < bitmap.rows; ++row)
+    for (unsigned col = 0; col < bitmap.width; ++col) {
+      const int x = left + int(col), y = top + int(row);
+      if (x < clip_left || y < clip_top || x >= clip_left + clip_size || y >= clip_top + clip_size)
+        continue;
+      const int coverage = bitmap.buffer[row * bitmap.pitch + col];
+      std::uint8_t* p = picture.at(x, y);
+      if (coverage > p[3]) picture.set(x, y, 255, 255, 255, coverage);
+    }
+}
+
+// 16 x 16 cells of 32 pixels; cell c holds character c of code page 1252.
+// Text is drawn 16 units high with a 10-unit advance, so a glyph gets 20 of
+// the cell's 32 pixels of width; the baseline sits 7 pixels above the
+// cell's bottom so descenders stay inside it.
+Picture FontPicture(FT_Face face) {
+  Picture picture(512, 512);
+  FT_Set_Pixel_Sizes(face, 0, 26);
+  for (int code = 0; code < 256; ++code) {
+    const int cell_x = (code % 16) * 32, cell_y = (code / 16) * 32;
+    const FT_UInt index = FT_Get_Char_Index(face, CodePoint(code));
+    int advance = 16;
+    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+      advance = int(face->glyph->advance.x >> 6);
+    const int pen = cell_x + std::max(0, (20 - advance) / 2);
+    DrawGlyph(face, CodePoint(code), picture, pen, cell_y + 25, cell_x, cell_y, 32);
+  }
+  return picture;
+}
+
+// Inside test for a polygon given as points.
+bool Inside(const std::vector<std::pair<double, double>>& poly, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const auto [xi, yi] = poly[i];
+    const auto [xj, yj] = poly[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+// A white arrow with a dark outline whose tip is the hot point at (24, 24)
+// of the 64 x 64 picture.
+Picture CursorPicture() {
+  Picture picture(64, 64);
+  const std::vector<std::pair<double, double>> arrow = {
+      {24, 24}, {24, 52}, {31, 45}, {36, 56}, {40, 54}, {35, 43}, {45, 43}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      if (Inside(arrow, cx, cy)) {
+        picture.set(x, y, 255, 255, 255, 255);
+        continue;
+      }
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = Inside(arrow, cx + dx * 1.5, cy + dy * 1.5);
+      if (near) picture.set(x, y, 20, 20, 20, 230);
+    }
+  return picture;
+}
+
+// The busy cursor: a ring of eight dots around the centre, fading round.
+Picture WaitPicture() {
+  Picture picture(64, 64);
+  for (int dot = 0; dot < 8; ++dot) {
+    const double angle = dot * M_PI / 4;
+    const double dx = 32 + 16 * std::sin(angle), dy = 32 - 16 * std::cos(angle);
+    const int shade = 255 - dot * 22;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const double d = std::hypot(x + 0.5 - dx, y + 0.5 - dy);
+        if (d <= 5.0) picture.set(x, y, shade, shade, shade, 255);
+        else if (d <= 6.5 && picture.at(x, y)[3] == 0) picture.set(x, y, 20, 20, 20, 200);
+      }
+  }
+  return picture;
+}
+
+// A small deterministic generator, so pictures do not depend on the C
+// library's rand().
+struct Random {
+  std::uint32_t state;
+  std::uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }
+};
+
+// Tileable value noise of several octaves in [0, 1].
+std::vector<double> Noise(int size, int cells, int octaves, std::uint32_t seed) {
+  std::vector<double> total(std::size_t(size) * size, 0.0);
+  double amplitude = 1.0, sum = 0.0;
+  Random random{seed};
+  for (int o = 0; o < octaves; ++o, cells *= 2, amplitude *= 0.5) {
+    std::vector<double> grid(std::size_t(cells) * cells);
+    for (double& g : grid) g = random.unit();
+    auto value = [&](int gx, int gy) { return grid[std::size_t((gy % cells) * cells + gx % cells)]; };
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const double fx = double(x) * cells / size, fy = double(y) * cells / size;
+        const int ix = int(fx), iy = int(fy);
+        double tx = fx - ix, ty = fy - iy;
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        const double top = value(ix, iy) * (1 - tx) + value(ix + 1, iy) * tx;
+        const double bottom = value(ix, iy + 1) * (1 - tx) + value(ix + 1, iy + 1) * tx;
+        total[std::size_t(y) * size + x] += amplitude * (top * (1 - ty) + bottom * ty);
+      }
+    sum += amplitude;
+  }
+  for (double& t : total) t /= sum;
+  return total;
+}
+
+// White clouds on a clear (transparent) sky, repeating at the edges.
+Picture CloudPicture(int size, std::uint32_t seed, double cover) {
+  Picture picture(size, size);
+  const std::vector<double> noise = Noise(size, 4, 5, seed);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double n = noise[std::size_t(y) * size + x];
+      const double a = std::clamp((n - (1.0 - cover)) / cover * 1.6, 0.0, 1.0);
+      const int shade = int(235 + 20 * n);
+      picture.set(x, y, shade, shade, std::min(255, shade + 5), int(a * 255 + 0.5));
+    }
+  return picture;
+}
+
+// Thin slanted streaks, repeating at the edges.
+Picture RainPicture(int size) {
+  Picture picture(size, size);
+  Random random{0x5eed1234u};
+  for (int drop = 0; drop < 220; ++drop) {
+    const int x0 = int(random.next() % unsigned(size)), y0 = int(random.next() % unsigned(size));
+    const int length = 6 + int(random.next() % 14u);
+    const int alpha = 90 + int(random.next() % 120u);
+    for (int k = 0; k < length; ++k) {
+      const int x = (x0 + k / 4) % size, y = (y0 + k) % size;
+      picture.set(x, y, 200, 210, 230, alpha);
+    }
+  }
+  return picture;
+}
+
+// The sky box's colour ramp: bright at the top row, deep at the bottom.
+Picture GradientPicture() {
+  Picture picture(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    const double t = y / 255.0;
+    const int r = int(255 - 200 * t), g = int(255 - 140 * t), b = int(255 - 40 * t);
+    for (int x = 0; x < 256; ++x) picture.set(x, y, r, g, b, 255);
+  }
+  return picture;
+}
+
+// The engine's name over a dark sky, shown behind menus when a game sets
+// no logo of its own.
+Picture LogoPicture(FT_Face face) {
+  Picture picture(1024, 1024);
+  const std::vector<double> noise = Noise(1024, 8, 4, 0x10605eedu);
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const double n = noise[std::size_t(y) * 1024 + x];
+      const double t = y / 1023.0;
+      picture.set(x, y, int(10 + 30 * n), int(14 + 34 * n * (1 - t)), int(30 + 60 * n), 255);
+    }
+  FT_Set_Pixel_Sizes(face, 0, 120);
+  const char* word = "KESTRUM";
+  int width = 0;
+  for (const char* c = word; *c; ++c)
+    if (FT_Load_Char(face, FT_ULong(*c), FT_LOAD_DEFAULT) == 0) width += int(face->glyph->advance.x >> 6);
+  Picture text(1024, 1024);
+  int pen = (1024 - width) / 2;
+  for (const char* c = word; *c; ++c) {
+    DrawGlyph(face, std::uint32_t(*c), text, pen, 420, 0, 0, 1024);
+    if (FT_Load_Char(face, FT_ULong(*c), FT_LOAD_DEFAULT) == 0) pen += int(face->glyph->advance.x >> 6);
+  }
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const int a = text.at(x, y)[3];
+      if (a == 0) continue;
+      std::uint8_t* p = picture.at(x, y);
+      auto mix = [&](int under, int over) { return (under * (255 - a) + over * a) / 255; };
+      picture.set(x, y, mix(p[0], 225), mix(p[1], 200), mix(p[2], 140), 255);
+    }
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_images OUTPUT_FOLDER FONT_FILE\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  FT_Library library;
+  FT_Face face;
+  if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[2], 0, &face) != 0) {
+    std::fprintf(stderr, "make_images: cannot load the font %s\n", argv[2]);
+    return 1;
+  }
+  const struct {
+    const char* name;
+    Picture picture;
+  } pictures[] = {
+      {"font_def.tga", FontPicture(face)},
+      {"cursor_def.tga", CursorPicture()},
+      {"wait_def.tga", WaitPicture()},
+      {"rain_def.tga", RainPicture(256)},
+      {"ks_logo.tga", LogoPicture(face)},
+      {"clouds1.tga", CloudPicture(512, 0xc10d0001u, 0.55)},
+      {"clouds2.tga", CloudPicture(512, 0xc10d0002u, 0.4)},
+      {"gradient.tga", GradientPicture()},
+  };
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  for (const auto& entry : pictures) {
+    const std::string path = folder + "/" + entry.name;
+    if (!WriteTga(path, entry.picture)) {
+      std::fprintf(stderr, "make_images: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,24 @@
+// Bitmap text: a 16 x 16 grid of glyph cells in one font texture, replayed
+// through display lists, one list call per byte.
+#pragma once
+
+namespace kestrum {
+
+// Longest text DrawText shows; the rest of a longer line is cut.
+constexpr int kTextLimit = 255;
+
+void BuildFontLists();
+void DeleteFontLists();
+
+// Formats printf-style and draws at window position (x, y), y from the top:
+// the glyphs stand on line y and rise 16 units; fixed 10-unit advance. Draw
+// in 2D mode with the caller's colour. A null format draws nothing.
+void DrawText(int x, int y, int font_slot, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// ksFont: remembers the font image name (saved games store it) and loads it
+// into the replaceable font slot.
+void SetFont(const char* name);
+const char* FontName();
+
+}  // namespace kestrum

@@ -1,0 +1,52 @@
+// The node's box: six textured faces around the eye, the effect-mask box,
+// and the hot-spot quads that picking renders in selection mode. All three
+// are compiled into display lists once per node and replayed every frame.
+#pragma once
+
+#include <vector>
+
+namespace kestrum {
+
+// An object's rectangle on a node face, in pixels of an `image_size`
+// picture with the origin at its top-left; `name` is the object ID.
+struct HotSpot {
+  int name;
+  int face;  // 1-6
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// Box bases: node faces, masks, the white box, the sky gradient box.
+enum BoxBase { BOX_FACES = 0, BOX_MASKS = 6, BOX_WHITE = 32, BOX_GRADIENT = 62 };
+
+// Near and far texture coordinate of a node face: half a texel in, and
+// scaled so that a picture smaller than its texture (a 1024 picture, or a
+// 1280 one in the 2048 texture used without non-power-of-two support) is
+// shown without the unfilled texels.
+struct TexRange {
+  float n;
+  float f;
+};
+TexRange FaceTexRange(int face_size, int picture_width, bool npot);
+
+void ReserveNodeLists();
+void DeleteNodeLists();
+
+// Draws the six faces from slots base..base+5, in the order 2, 1, 6, 5, 4,
+// 3; a face whose slot is not loaded shows white.
+void DrawBox(int base);
+// Recompiles the mask and panorama lists from the slots as loaded now, and
+// the hot-spot list from the given spots (list order decides overlaps).
+void BuildNodeLists(const std::vector<HotSpot>& spots);
+
+void CallPanoramaList();
+void CallMaskList();
+void CallHotSpotList();
+
+// The selection name of the first hot spot under window position (x, y),
+// y from the top, with the camera as last applied; 0 when none.
+int PickHotSpot(int x, int y);
+
+}  // namespace kestrum

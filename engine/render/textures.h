@@ -1,0 +1,50 @@
+// The texture slot tables: creation at renderer start, image loads into
+// existing textures, and release at shutdown.
+#pragma once
+
+#include "engine/render/texture_slot.h"
+
+namespace kestrum {
+
+// The record of slot 0-164 (0-64 system table, 65-164 world table); null
+// for any other number.
+TextureSlot* GetTextureSlot(int slot);
+
+// Whether the GL_EXTENSIONS string holds `word` as a whole blank-separated
+// word; an empty word or one containing a blank never matches.
+bool HasExtensionWord(const char* extensions, const char* word);
+
+// Capability flags recorded by InitRenderer.
+bool EdgeClampSupported();
+bool NpotSupported();
+
+// GL state, capability checks, display lists, font lists and the JPEG
+// scratch buffer. Needs a current GL context.
+void InitRenderer();
+// Creates slot's texture of size x size with 1-4 bytes per pixel: white for
+// slot 32 (and world slot 96), black otherwise.
+void CreateTexture(int slot, int size, int bytes_per_pixel);
+void CreateAllTextures();
+void CreateLateTextures();
+
+// The engine's own pictures from kestrum.res (game folder first, then
+// beside the program): logo, both fonts, the cursors, the busy cursor and
+// the rain. The game's lookup is opened afterwards by the caller.
+void LoadDefaultTextures();
+
+// JPEG or TGA by the media type the lookup reports. A failed JPEG logs
+// "WARNING | LoadTexture : texture %s not loaded" (except black.jpg, which
+// loads as black without a file); a failed TGA logs nothing.
+void LoadTexture(int slot, const char* name);
+// TGA only, system slots only; a failure is logged.
+void LoadMenu(int slot, const char* name);
+// Fills the slot's current image area with zero bytes.
+void ClearTexture(int slot);
+// Binds the slot's texture, or the white slot when the slot is not loaded.
+void BindSlotOrWhite(int slot);
+void BindSlot(int slot);
+
+// Releases every GL object of the renderer.
+void DestroyRenderer();
+
+}  // namespace kestrum

@@ -1,0 +1,145 @@
+#include "engine/render/texture_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame.h"
+#include "engine/render/panorama.h"
+#include "engine/render/textures.h"
+#include "engine/world/building.h"
+#include "engine/world/world.h"
+#include "tests/render/render_helpers.h"
+
+namespace kestrum::test {
+namespace {
+
+std::string Mask(const char* image, std::size_t size = 48) {
+  char mask[48];
+  MaskName(image, mask, size);
+  return mask;
+}
+
+TEST(MaskNames, CutAtTheFirstDotThenTakeTheSuffix) {
+  EXPECT_EQ(Mask("hall_03.jpg"), "hall_03_msk.tga");
+  EXPECT_EQ(Mask("room.a.jpg"), "room_msk.tga");
+  EXPECT_EQ(Mask("plain"), "plain_msk.tga");
+  EXPECT_EQ(Mask(""), "_msk.tga");
+  EXPECT_EQ(Mask(nullptr), "_msk.tga");
+  // Long names are cut at the field's size, never written past it.
+  const std::string long_name(60, 'x');
+  EXPECT_EQ(Mask(long_name.c_str()), std::string(47, 'x'));
+  EXPECT_EQ(Mask("hall.jpg", 6), "hall_");
+}
+
+// A room "hall" with the node "north" (current) and zoom "desk", built as a
+// script would; the object "door" on face 1 of the node.
+class TextureSets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    for (int kind = kFirstKind; kind < kFirstKind + kKindCount; ++kind) Bind(kind, 0);
+    room_ = Create(ROOM, "hall");
+    OpenLevel(ROOM);
+    node_ = Create(NODE, "north");
+    OpenLevel(NODE);
+    Create(OBJECT, "door");
+    Place(400, 300, 200, 400, 1);
+    door_ = BoundID(OBJECT);
+    CloseLevel(NODE);
+    zoom_ = Create(ZOOM, "desk");
+    OpenLevel(ZOOM);
+    CloseLevel(ZOOM);
+    CloseLevel(ROOM);
+    Bind(NODE, node_);
+    Bind(ZOOM, zoom_);
+    World().current_room = room_;
+    GetCurrRoom().current_node = node_;
+    GetCurrRoom().zoom_depth = 1;
+    GetCurrRoom().zoom_stack[1] = zoom_;
+  }
+
+  int room_ = 0, node_ = 0, zoom_ = 0, door_ = 0;
+};
+
+TEST_F(TextureSets, KsTextureNamesFacesAndZoomPictures) {
+  for (int face = 1; face <= 6; ++face)
+    SetTextureName(face, ("north_" + std::to_string(face) + ".jpg").c_str());
+  SetTextureName(kZoomPicture, "desk.v2.jpg");
+  SetTextureName(7, "ignored.jpg");
+  SetTextureName(0, "ignored.jpg");
+  const NodeRecord& node = RecordOf<NodeRecord>(node_);
+  EXPECT_STREQ(node.faces[0], "north_1.jpg");
+  EXPECT_STREQ(node.faces[5], "north_6.jpg");
+  EXPECT_STREQ(node.masks[3], "north_4_msk.tga");
+  EXPECT_STREQ(RecordOf<ZoomRecord>(zoom_).image, "desk.v2.jpg");
+  EXPECT_STREQ(RecordOf<ZoomRecord>(zoom_).mask, "desk_msk.tga");
+  EXPECT_STREQ(RecordOf<NodeRecord>(0).faces[0], "") << "the blank record stays blank";
+}
+
+TEST_F(TextureSets, UpdateWithoutReloadOnlyRenames) {
+  UpdateTexture(2, "south.jpg", false);
+  EXPECT_STREQ(RecordOf<NodeRecord>(node_).faces[1], "south.jpg");
+  EXPECT_STREQ(RecordOf<NodeRecord>(node_).masks[1], "south_msk.tga");
+  UpdateTexture(kZoomPicture, "desk2.jpg", false);
+  EXPECT_STREQ(RecordOf<ZoomRecord>(zoom_).image, "desk2.jpg");
+}
+
+TEST_F(TextureSets, UpdateWithNoCurrentNodeWritesNothing) {
+  GetCurrRoom().current_node = 0;
+  UpdateTexture(1, "x.jpg", false);
+  EXPECT_STREQ(RecordOf<NodeRecord>(0).faces[0], "");
+}
+
+class TextureSetsOnScreen : public TextureSets {
+ protected:
+  void SetUp() override {
+    TextureSets::SetUp();
+    UseGl(folder_);
+    SetSettingField(&Settings::face_size, 128);
+    InitRenderer();
+    CreateAllTextures();
+    CreateLateTextures();
+    ResetCamera();
+    SetMotionEnabled(false);
+  }
+  void TearDown() override {
+    ResetCamera();
+    DestroyRenderer();
+  }
+  GameFolder folder_;
+};
+
+TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  WriteBytes(folder_, "red_msk.tga", MakeTga(11, 2, 2, 8, {131, 255}));
+  UpdateTexture(1, "red.jpg", true);
+  EXPECT_EQ(GetTextureSlot(0)->loaded, 1);
+  EXPECT_EQ(GetTextureSlot(6)->loaded, 1);
+  SetCamera(3.14f, 0);
+  DrawFrame(512, 384);
+  Rgba pixel = ReadPixel(200, 300);
+  EXPECT_GT(pixel.r, 230);
+  EXPECT_LT(pixel.g, 30);
+  EXPECT_EQ(PickHotSpot(512, 384), door_);
+  EXPECT_EQ(PickHotSpot(100, 384), 0);
+
+  SetObjectEnabled(false);
+  BuildCurrentNodeLists();
+  EXPECT_EQ(PickHotSpot(512, 384), 0) << "a disabled object has no hot spot";
+}
+
+TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
+  WriteBytes(folder_, "desk.jpg", SolidJpeg(64, 64, 0, 0, 255));
+  WriteBytes(folder_, "note.tga", MakeTga(2, 1, 1, 32, {0, 0, 255, 255}));
+  UpdateTexture(kZoomPicture, "desk.jpg", true);
+  EXPECT_EQ(GetTextureSlot(SLOT_ZOOM)->loaded, 1);
+  EXPECT_EQ(GetTextureSlot(SLOT_ZOOM_MASK)->loaded, 0) << "desk_msk.tga does not exist";
+  UpdateTexture(kOverlayPicture, "note.tga", true);
+  EXPECT_EQ(GetTextureSlot(SLOT_OVERLAY)->loaded, 1);
+}
+
+}  // namespace
+}  // namespace kestrum::test
