@@ -57,6 +57,37 @@ double ChildrenCpuSeconds() {
 }
 
 double g_oggdec_seconds = 0;
+double g_idle_seconds = 0;
+
+// The same thread with nothing to stream, for as long: the fixed cost of
+// waking every millisecond, which the streaming figure includes.
+void BM_AudioThreadIdle(benchmark::State& state) {
+  using namespace kestrum;
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  ApplySettingsDefaults();
+  SetSettingField(&Settings::log, 0);
+  for (auto _ : state) {
+    if (AudioInit() != 0) {
+      state.SkipWithError("no audio device");
+      break;
+    }
+    double cpu = 0;
+    std::thread audio([&cpu] {
+      double start = ThreadCpuSeconds();
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStreamSeconds);
+      while (std::chrono::steady_clock::now() < end) {
+        AudioUpdateAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      cpu = ThreadCpuSeconds() - start;
+    });
+    audio.join();
+    AudioShutdown();
+    g_idle_seconds = cpu;
+    state.SetIterationTime(cpu);
+    state.counters["cpu_s"] = cpu;
+  }
+}
 
 void BM_OggdecSameFiles(benchmark::State& state) {
   std::string dir = Folder();
@@ -108,11 +139,15 @@ void BM_AudioThreadSixChannels(benchmark::State& state) {
     AudioShutdown();
     state.SetIterationTime(cpu);
     state.counters["cpu_s"] = cpu.load();
-    if (g_oggdec_seconds > 0) state.counters["ratio_to_oggdec"] = cpu.load() / g_oggdec_seconds;
+    if (g_oggdec_seconds > 0) {
+      state.counters["ratio_to_oggdec"] = cpu.load() / g_oggdec_seconds;
+      state.counters["ratio_beyond_idle"] = (cpu.load() - g_idle_seconds) / g_oggdec_seconds;
+    }
   }
 }
 
 BENCHMARK(BM_OggdecSameFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioThreadIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AudioThreadSixChannels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
