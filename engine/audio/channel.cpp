@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,9 @@ namespace {
 // A decoder that keeps failing at the same place would otherwise hold a fill
 // forever; after this many errors in a row the stream counts as ended.
 constexpr int kMaxReadErrors = 16;
+
+// Every name longer than the record's field loaded in this run, by its cut form.
+std::map<std::string, std::string> g_long_names;
 
 struct MediaLock {
   MediaLock() { LockMedia(); }
@@ -144,6 +149,12 @@ void CloseStream(Channel& ch) {
 
 namespace audio_internal {
 
+std::string FullSoundName(const char* name) {
+  MediaLock lock;
+  auto it = g_long_names.find(name);
+  return it != g_long_names.end() ? it->second : std::string(name);
+}
+
 void ChannelUpdate(int channel) {
   FillResult fill;
   bool auto_stopped = false;
@@ -252,7 +263,7 @@ void ChannelLoad(int channel, const char* name) {
         ch.needs_refill = false;
         ch.playing = false;
         ch.loaded = true;
-        CopyText(ch.name, name);
+        if (!CopyText(ch.name, name)) g_long_names[ch.name] = name;
         ch.full_name = name;
         AudioCheck("Loading", channel);
       } else {

@@ -51,6 +51,9 @@ extern std::vector<unsigned char> g_scratch;
 extern std::atomic<bool> g_ready;
 
 int BufferCountFor(int channel, int num_buffers);
+// The full name of a file loaded earlier whose name the channel record
+// cut, for restoring from a saved game; otherwise the name itself.
+std::string FullSoundName(const char* name);
 // One pass of the audio thread over one channel.
 void ChannelUpdate(int channel);
 
