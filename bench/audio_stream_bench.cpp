@@ -27,10 +27,13 @@ namespace {
 constexpr int kChannels = 6;
 constexpr int kStreamSeconds = 10;
 
+void RemoveFolder();
+
 std::string Folder() {
   static std::string folder = [] {
     std::string dir = "/tmp/kestrum-audio-bench-" + std::to_string(getpid());
     mkdir(dir.c_str(), 0700);
+    std::atexit(RemoveFolder);
     for (int i = 1; i <= kChannels; ++i) {
       // Noise and a tone: a bit rate like music's, not like a pure sine's.
       std::string command = "sox -q -n -r 44100 -c 2 " + dir + "/music" + std::to_string(i) +
@@ -41,6 +44,11 @@ std::string Folder() {
     return dir;
   }();
   return folder;
+}
+
+void RemoveFolder() {
+  std::string command = "rm -rf '" + Folder() + "'";
+  if (std::system(command.c_str()) != 0) std::perror("rm");
 }
 
 double ThreadCpuSeconds() {

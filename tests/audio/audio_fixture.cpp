@@ -18,6 +18,14 @@ namespace kestrum::test {
 
 namespace {
 
+std::string g_wave_dir;
+
+void RemoveWaveDir() {
+  if (g_wave_dir.empty()) return;
+  std::string command = "rm -rf '" + g_wave_dir + "'";
+  if (std::system(command.c_str()) != 0) std::perror("rm");
+}
+
 // OpenAL Soft reads its configuration once per process, so every test of
 // this process writes to the same file; each device open starts it afresh.
 std::string ProcessWaveFile() {
@@ -25,6 +33,8 @@ std::string ProcessWaveFile() {
   if (path.empty()) {
     std::string dir = "/tmp/kestrum-audio-" + std::to_string(getpid());
     mkdir(dir.c_str(), 0700);
+    g_wave_dir = dir;
+    std::atexit(RemoveWaveDir);
     path = dir + "/out.wav";
     std::string conf = dir + "/alsoft.conf";
     std::FILE* f = std::fopen(conf.c_str(), "w");
