@@ -27,12 +27,18 @@ namespace {
 constexpr int kChannels = 6;
 constexpr int kStreamSeconds = 10;
 
-void RemoveFolder();
+std::string g_folder;  // outlives the exit handler that removes it
+
+void RemoveFolder() {
+  std::string command = "rm -rf '" + g_folder + "'";
+  if (std::system(command.c_str()) != 0) std::perror("rm");
+}
 
 std::string Folder() {
   static std::string folder = [] {
     std::string dir = "/tmp/kestrum-audio-bench-" + std::to_string(getpid());
     mkdir(dir.c_str(), 0700);
+    g_folder = dir;
     std::atexit(RemoveFolder);
     for (int i = 1; i <= kChannels; ++i) {
       // Noise and a tone: a bit rate like music's, not like a pure sine's.
@@ -44,11 +50,6 @@ std::string Folder() {
     return dir;
   }();
   return folder;
-}
-
-void RemoveFolder() {
-  std::string command = "rm -rf '" + Folder() + "'";
-  if (std::system(command.c_str()) != 0) std::perror("rm");
 }
 
 double ThreadCpuSeconds() {
