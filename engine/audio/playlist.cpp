@@ -175,7 +175,10 @@ void SequenceEntry() {
       ++g_state.repeatCounter;
       g_state.lastStarted = 0;
     }
-  } else if (ChannelTime(c, 0) < track.fade_out && g_state.repeatCounter == track.repeats) {
+  } else if (ChannelTime(c, 0) < track.fade_out && ChannelTime(c, 2) > track.fade_out &&
+             g_state.repeatCounter == track.repeats) {
+    // An entry no longer than its fade-out plays to its end instead: it
+    // would otherwise be faded and replaced at the first pass, every pass.
     SetCountdown(g_state.bank, 1);
     FadeOutBank(c, track.fade_out);
     Advance();

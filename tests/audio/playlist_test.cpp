@@ -99,6 +99,20 @@ TEST_F(PlaylistTest, TwoEntriesCrossFadeBetweenTheBanksAndWrap) {
   EXPECT_EQ(s.bank, 0);
 }
 
+TEST_F(PlaylistTest, EntriesShorterThanTheirFadeOutPlayToTheirEnd) {
+  OpenAudio();
+  PlaylistQueue(1, Track(Tone("short1.ogg", 0.5, 440, 2), 1, 0, 1));
+  PlaylistQueue(2, Track(Tone("short2.ogg", 0.5, 660, 2), 1, 0, 1));
+  PlaylistStart();
+  StartStepping();
+  ASSERT_TRUE(WaitFor([] { return NameOn(4) == "short2.ogg"; }, 2));
+  StopStepping();
+  int loads = 0;
+  for (const std::string& line : AudioLog()) loads += line.rfind("Loading short", 0) == 0;
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(Logged("Auto stopping channel 1"));
+}
+
 TEST_F(PlaylistTest, RepeatedEntryPlaysAgainOnTheOtherBankWithoutFadeIn) {
   OpenAudio();
   PlaylistQueue(3, Track(Tone("twice.ogg", 0.6, 440, 2), 2, 3, 0));
