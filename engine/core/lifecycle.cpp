@@ -120,7 +120,7 @@ void RunMainLoop() {
 void RunFrame() {
   std::uint32_t now = TickCount();
   if (HasRenderContext()) {
-    DrawFrame(CursorX(), CursorY());
+    DrawFrame();
     Present();
   }
   if (g_timer_tick.Due(now)) AdvanceTimers();
