@@ -9,6 +9,7 @@
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_sets.h"
 #include "engine/render/textures.h"
@@ -101,6 +102,7 @@ void InitEngine() {
   if (rendering) CreateAllTextures();
 
   Log(LOG_MAIN, "Initializing audio...");
+  if (rendering) CaptureFadeCopy();
 
   ResetPresentationState();
 }
