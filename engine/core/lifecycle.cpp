@@ -1,11 +1,23 @@
 #include "engine/core/lifecycle.h"
 
+#include <GL/gl.h>
+
+#include <cstring>
+
 #include "engine/audio/audio_engine.h"
 #include "engine/core/engine_exit.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
+#include "engine/render/frame.h"
+#include "engine/render/texture_sets.h"
+#include "engine/render/textures.h"
+#include "engine/script/timers.h"
 #include "engine/ui/pointer.h"
+#include "engine/world/building.h"
+#include "engine/world/world.h"
 #include "resource/lookup.h"
 
 namespace kestrum {
@@ -13,6 +25,7 @@ namespace kestrum {
 namespace {
 
 constexpr std::int32_t kNoAmbience = 311;
+constexpr int kLogoSlot = 29;
 
 TimerTick g_timer_tick;
 bool g_terminating = false;
@@ -24,6 +37,19 @@ void InstallCallbacks() {
   callbacks.audio_step = AudioThreadStep;
   callbacks.playlist_step = PlaylistThreadStep;
   SetPlatformCallbacks(callbacks);
+}
+
+// A script that has not placed the player when the loop starts gets the
+// first room it built, at that room's entry node, rather than a black view.
+void PlaceStartingPlayer() {
+  if (World().current_room == 0) {
+    if (World().room_count == 0) return;
+    Switch(ROOM, RetrieveName(ROOM, 1));
+  }
+  const RoomRecord& room = GetCurrRoom();
+  if (room.current_node != 0 || room.entry_node == 0) return;
+  Switch(NODE, RetrieveName(NODE, room.entry_node));
+  if (HasRenderContext()) LoadCurrentNode();
 }
 
 void ResetPresentationState() {
@@ -42,28 +68,45 @@ void InitEngine() {
   const Settings& settings = GetSettings();
   Log(LOG_MAIN, "*** Log file started ***");
   Log(LOG_MAIN, "Initializing %s...", kGameTitle);
+  // A world the script built before this point is dropped here.
+  ResetWorld();
 
   Log(LOG_MAIN, "Initializing media layer...");
   InstallCallbacks();
   CreateMainWindow(settings.width, settings.height, settings.depth, kGameTitle,
                    settings.fullscreen != 0);
+  // Without a context the quit is already posted; the renderer's steps are
+  // skipped rather than run against no GL at all.
+  const bool rendering = HasRenderContext();
 
   Log(LOG_MAIN, "Initializing render...");
+  if (rendering) InitRenderer();
   Log(LOG_MAIN, "Creating default textures...");
+  if (rendering) CreateLateTextures();
   Log(LOG_MAIN, "Loading default textures...");
+  if (rendering) LoadDefaultTextures();
+
+  CreateBuiltInZoom();
 
   Log(LOG_MAIN, "Loading resources...");
   // A game without an archive is no error here: each later load that
   // misses reports itself.
   OpenArchive(settings.path, settings.resource, settings.use_archive != 0);
+  if (rendering && std::strcmp(settings.logo, "ks_logo.tga") != 0) LoadTexture(kLogoSlot, settings.logo);
 
   Log(LOG_MAIN, "Switching screen mode...");
-  Present();
+  if (rendering) {
+    SetupProjection();
+    glClear(GL_COLOR_BUFFER_BIT);
+    Present();
+  }
 
   Log(LOG_MAIN, "Creating textures...");
+  if (rendering) CreateAllTextures();
 
   Log(LOG_MAIN, "Initializing audio...");
   StartAudio();
+  if (rendering) CaptureFadeCopy();
 
   ResetPresentationState();
 }
@@ -71,6 +114,9 @@ void InitEngine() {
 void RunMainLoop() {
   const Settings& settings = GetSettings();
   SetCursorPosition(settings.width / 2, settings.height / 2);
+  if (settings.start_with_menu == 0) SetState(NODE_VIEW);
+  PlaceStartingPlayer();
+  DumpWorld(WORLD);
   Log(LOG_MAIN, "Entering main loop...");
   // Timers count whole seconds from the start of play, not from start-up.
   g_timer_tick.Reset(TickCount());
@@ -78,7 +124,12 @@ void RunMainLoop() {
 }
 
 void RunFrame() {
-  Present();
+  std::uint32_t now = TickCount();
+  if (HasRenderContext()) {
+    DrawFrame();
+    Present();
+  }
+  if (g_timer_tick.Due(now)) AdvanceTimers();
 }
 
 bool RunFramesFor(std::uint32_t milliseconds) {
@@ -98,6 +149,7 @@ void TerminateEngine() {
   RunFramesFor(1000);
   Log(LOG_MAIN, "Terminating...");
   StopAudio();
+  if (HasRenderContext()) DestroyRenderer();
   CloseArchive();
   ShutdownPlatform();
   Log(LOG_MAIN, "*** Log file finished ***");

@@ -3,13 +3,16 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/cursors.h"
 #include "engine/render/panorama.h"
+#include "engine/ui/pointer.h"
 
 namespace kestrum {
 
@@ -25,12 +28,49 @@ struct FrameMeter {
 };
 
 FrameMeter g_meter;
+bool g_interface_locked = false;
+bool g_busy = false;
+std::uint32_t g_last_pull = 0;
+
+// Under alternate control the pointer springs back towards the centre, a
+// tenth of the way (at least a pixel) at most every 30 ms, so the distance
+// from the centre is the turning speed.
+void PullPointerToCentre() {
+  const std::uint32_t now = TickCount();
+  if (now - g_last_pull <= 30) return;
+  g_last_pull = now;
+  const Settings& settings = GetSettings();
+  auto pull = [](int at, int centre) {
+    if (at == centre) return at;
+    int step = (centre - at) / 10;
+    if (step == 0) step = centre > at ? 1 : -1;
+    return at + step;
+  };
+  const int x = pull(CursorX(), settings.width / 2);
+  const int y = pull(CursorY(), settings.height / 2);
+  if (x != CursorX() || y != CursorY()) {
+    SetCursorPosition(x, y);
+    WarpCursor(x, y);
+  }
+}
+
+// The interface over the view: the cursor, at the window centre under
+// alternate control.
+void DrawInterface(int cursor_x, int cursor_y) {
+  const Settings& settings = GetSettings();
+  if (settings.alternate_control)
+    DrawCursor(settings.width / 2, settings.height / 2);
+  else
+    DrawCursor(cursor_x, cursor_y);
+}
 
 void CameraStep(int x, int y) {
-  if (Camera().motionEnabled && !GetSettings().slideshow)
+  if (Camera().motionEnabled && !GetSettings().slideshow) {
     UpdateCamera(x, y);
-  else
+    if (GetSettings().alternate_control) PullPointerToCentre();
+  } else {
     EdgeZone(x, y, true);
+  }
 }
 
 }  // namespace
@@ -55,6 +95,11 @@ void MeterFrame(unsigned now) {
                 int(std::lround(g_meter.frameCount)));
   g_meter.frameCount = 0;
 }
+
+void SetInterfaceLocked(bool locked) { g_interface_locked = locked; }
+bool InterfaceLocked() { return g_interface_locked; }
+void SetBusy(bool busy) { g_busy = busy; }
+bool Busy() { return g_busy; }
 
 void MarkLoad() { g_meter.loadMarker = true; }
 const char* FramesPerSecondText() { return g_meter.fpsText; }
@@ -81,7 +126,9 @@ void End2D() {
   glFlush();
 }
 
-void DrawFrame(int cursor_x, int cursor_y) {
+void DrawFrame() {
+  const int cursor_x = CursorX();
+  const int cursor_y = CursorY();
   MeterFrame(TickCount());
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);
@@ -93,13 +140,8 @@ void DrawFrame(int cursor_x, int cursor_y) {
   CallHotSpotList();
 
   Begin2D();
-  // Under alternate control the cursor springs back to the centre, so it is
-  // drawn there.
-  const Settings& settings = GetSettings();
-  if (settings.alternate_control)
-    DrawCursor(settings.width / 2, settings.height / 2);
-  else
-    DrawCursor(cursor_x, cursor_y);
+  DrawCrossFade();
+  if (!g_interface_locked || g_busy) DrawInterface(cursor_x, cursor_y);
   End2D();
 }
 

@@ -4,10 +4,17 @@
 
 namespace kestrum {
 
-// Draws the frame for the current view with the cursor at window position
-// (x, y), y from the top: the node's panorama over black, its hot spots,
-// then the cursor.
-void DrawFrame(int cursor_x, int cursor_y);
+// Draws the frame for the current view with the cursor where the pointer
+// is: the node's panorama over black, its hot spots, then the cursor. The
+// camera turns from the pointer position unless motion is off.
+void DrawFrame();
+
+// While the interface is locked (ksLock, and every snapshot frame) the
+// cursor is left out, unless the engine is busy, when the busy cursor shows.
+void SetInterfaceLocked(bool locked);
+bool InterfaceLocked();
+void SetBusy(bool busy);
+bool Busy();
 
 // The frame meter: counts frames and once a second updates `speed_factor`
 // (60 / average frames per second). `now` is the tick count in ms.

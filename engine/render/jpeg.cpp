@@ -7,7 +7,6 @@
 #include <jerror.h>
 
 #include "engine/core/log.h"
-#include "engine/render/media.h"
 
 namespace kestrum {
 
@@ -141,11 +140,6 @@ bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit) {
   static StreamSource source;
   source.stream = stream;
   return Decode(info, source, errors, slot, limit);
-}
-
-bool LoadJpeg(TextureSlot& slot, const char* name) {
-  MediaReader reader(name);
-  return DecodeJpeg(reader.stream(), slot, {slot.textureSize, slot.textureSize});
 }
 
 }  // namespace kestrum

@@ -27,8 +27,4 @@ const unsigned char* JpegScratch();
 // end-of-image marker, as libjpeg's own file reader does.
 bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit);
 
-// Decodes resource `name` into the slot, refusing images larger than the
-// slot's texture.
-bool LoadJpeg(TextureSlot& slot, const char* name);
-
 }  // namespace kestrum

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "engine/core/text.h"
+#include "engine/render/crossfade.h"
+#include "engine/render/frame.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
+#include "engine/world/building.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -53,6 +56,11 @@ void SetTextureName(int face, const char* name) {
 }
 
 void UpdateTexture(int face, const char* name, bool reload) {
+  if (reload) {
+    // The old picture fades out over the new one.
+    RenderSnapshotFrame();
+    StartCrossFade(0.0f);
+  }
   if (face >= 1 && face <= 6) {
     NodeRecord& node = GetCurrNode();
     if (!StoreNodeFace(node, face, name) || !reload) return;
@@ -79,6 +87,8 @@ void LoadCurrentNode() {
     LoadTexture(SLOT_MASK_FIRST + face, node.masks[face]);
   }
   BuildCurrentNodeLists();
+  // The second that held the load says nothing about the frame rate.
+  MarkLoad();
 }
 
 void BuildCurrentNodeLists() {
@@ -91,6 +101,15 @@ void BuildCurrentNodeLists() {
       spots.push_back({object.id, object.face, object.x, object.y, object.width, object.height});
   }
   BuildNodeLists(spots);
+}
+
+void ObserveWorld() {
+  WorldObserver observer;
+  observer.rebuild_hot_spots = BuildCurrentNodeLists;
+  observer.item_icon_set = [](int item_id, const char* file) {
+    LoadTexture(SLOT_ICON_FIRST + item_id, file);
+  };
+  SetWorldObserver(observer);
 }
 
 }  // namespace kestrum

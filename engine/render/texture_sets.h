@@ -20,7 +20,7 @@ void SetTextureName(int face, const char* name);
 
 // ksTextureUpdate: the same on the current node or zoom, or the overlay
 // picture (2004); with `reload` the changed slots are loaded at once and the
-// node's lists rebuilt, so the new picture shows in the next frame.
+// node's lists rebuilt, and the old picture cross-fades into the new one.
 void UpdateTexture(int face, const char* name, bool reload);
 
 // Loads the current node's faces and masks into their slots and builds its
@@ -29,5 +29,10 @@ void LoadCurrentNode();
 // Rebuilds the panorama, mask and hot-spot lists of the current node (its
 // enabled objects become the hot spots, in attach order).
 void BuildCurrentNodeLists();
+
+// Lets world changes reach the screen: an object enabled or disabled in the
+// node view rebuilds the hot spots, an item's icon loads into its slot
+// (64 + item ID). Installed once when the engine starts.
+void ObserveWorld();
 
 }  // namespace kestrum

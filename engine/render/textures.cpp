@@ -60,9 +60,24 @@ void Upload(const TextureSlot& slot, GLenum format, const unsigned char* pixels)
                   pixels);
 }
 
-bool LoadTgaInto(TextureSlot& slot, std::FILE* stream) {
-  if (stream == nullptr) return false;
-  if (!DecodeTga(stream, slot, {slot.textureSize, slot.textureSize})) return false;
+// Decodes the resource while holding the lookup (other threads share its
+// stream), and lets go of it before the upload. Returns the media type;
+// `decoded` tells whether the picture is in the slot's pixels.
+std::int32_t Decode(TextureSlot& slot, const char* name, bool tga_only, bool& decoded) {
+  MediaReader reader(name);
+  const ImageLimit limit = {slot.textureSize, slot.textureSize};
+  decoded = false;
+  if (reader.stream() != nullptr) {
+    if (reader.type() == MEDIA_JPEG && !tga_only)
+      decoded = DecodeJpeg(reader.stream(), slot, limit);
+    else if (reader.type() == MEDIA_TGA || tga_only)
+      decoded = DecodeTga(reader.stream(), slot, limit);
+  }
+  return reader.type();
+}
+
+// Uploads a decoded TGA in the format of its depth and frees its pixels.
+bool UploadTga(TextureSlot& slot) {
   std::unique_ptr<unsigned char[]> pixels(slot.pixels);
   slot.pixels = nullptr;
   const GLenum format = FormatOf(slot.bitsPerPixel / 8).external;
@@ -223,11 +238,11 @@ void LoadTexture(int slot, const char* name) {
   TextureSlot* entry = GetTextureSlot(slot);
   if (entry == nullptr || entry->glName == 0) return;
   if (name == nullptr) name = "";
+  bool decoded = false;
+  const std::int32_t type = Decode(*entry, name, false, decoded);
   glBindTexture(GL_TEXTURE_2D, entry->glName);
-  MediaReader reader(name);
-  if (reader.type() == MEDIA_JPEG) {
-    if (reader.stream() != nullptr &&
-        DecodeJpeg(reader.stream(), *entry, {entry->textureSize, entry->textureSize})) {
+  if (type == MEDIA_JPEG) {
+    if (decoded) {
       Upload(*entry, GL_RGB, entry->pixels);
       entry->loaded = 1;
     } else if (std::strcmp(name, "black.jpg") == 0) {
@@ -238,8 +253,8 @@ void LoadTexture(int slot, const char* name) {
       Log(LOG_RENDER, "WARNING | LoadTexture : texture %s not loaded", name);
       entry->loaded = 0;
     }
-  } else if (reader.type() == MEDIA_TGA) {
-    entry->loaded = LoadTgaInto(*entry, reader.stream()) ? 1 : 0;
+  } else if (type == MEDIA_TGA) {
+    entry->loaded = decoded && UploadTga(*entry) ? 1 : 0;
   }
 }
 
@@ -248,9 +263,10 @@ void LoadMenu(int slot, const char* name) {
   TextureSlot& entry = g_system[slot];
   if (entry.glName == 0) return;
   if (name == nullptr) name = "";
+  bool decoded = false;
+  Decode(entry, name, true, decoded);
   glBindTexture(GL_TEXTURE_2D, entry.glName);
-  MediaReader reader(name);
-  if (LoadTgaInto(entry, reader.stream())) {
+  if (decoded && UploadTga(entry)) {
     entry.loaded = 1;
   } else {
     Log(LOG_RENDER, "WARNING | LoadMenu : texture %s not loaded", name);

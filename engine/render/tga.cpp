@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "engine/render/media.h"
 
 namespace kestrum {
 
@@ -121,12 +120,6 @@ bool DecodeTga(std::FILE* stream, TextureSlot& slot, ImageLimit limit) {
     case kTypeRleGrey: return DecodeRle(stream, slot, limit);
     default: return false;
   }
-}
-
-bool LoadTga(TextureSlot& slot, const char* name) {
-  MediaReader reader(name);
-  if (!reader.stream()) return false;
-  return DecodeTga(reader.stream(), slot, {slot.textureSize, slot.textureSize});
 }
 
 }  // namespace kestrum

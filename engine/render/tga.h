@@ -21,8 +21,4 @@ struct ImageLimit {
 // stays allocated. Never closes the stream.
 bool DecodeTga(std::FILE* stream, TextureSlot& slot, ImageLimit limit);
 
-// Decodes resource `name` into the slot, refusing images larger than the
-// slot's texture.
-bool LoadTga(TextureSlot& slot, const char* name);
-
 }  // namespace kestrum

@@ -53,6 +53,7 @@ int ksInit(lua_State* L);
 int ksRun(lua_State* L);
 int ksTerminate(lua_State* L);
 int ksScreenshot(lua_State* L);
+int ksCamera(lua_State* L);
 int ksLoadSettings(lua_State* L);
 int ksSet(lua_State* L);
 int ksGet(lua_State* L);
@@ -141,8 +142,10 @@ const ApiFunction kApiTable[] = {
     {"ksInit", api::ksInit},
     {"ksRun", api::ksRun},
     {"ksTerminate", api::ksTerminate},
-    // Engine extension: captures the next presented frame.
+    // Engine extensions for tours and tests: capture the next presented
+    // frame; face the camera to a side of the node at once.
     {"ksScreenshot", api::ksScreenshot},
+    {"ksCamera", api::ksCamera},
     {"ksLoadSettings", api::ksLoadSettings},
     {"ksSet", api::ksSet},
     {"ksGet", api::ksGet},

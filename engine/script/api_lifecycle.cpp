@@ -1,6 +1,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/script/args.h"
 #include "engine/script/lua.h"
 
@@ -23,6 +24,19 @@ int ksTerminate(lua_State*) { TerminateEngine(); }
 int ksScreenshot(lua_State* L) {
   const char* file = ArgString(L, 1);
   if (!RequestScreenshot(file)) Log(LOG_MAIN, "WARNING | ksScreenshot : no frame to save as '%s'", file);
+  return 0;
+}
+
+// ksCamera (side): faces side 1-6 of the node (front, back, left, right, up,
+// down) at once; other values do nothing.
+int ksCamera(lua_State* L) {
+  struct Direction {
+    float yaw, pitch;
+  };
+  static constexpr Direction kSides[6] = {{3.14f, 0},    {0, 0},        {1.57f, 0},
+                                          {4.71f, 0},    {3.14f, 6.28f}, {3.14f, -1.57f}};
+  const int side = ArgInt(L, 1);
+  if (side >= 1 && side <= 6) SetCamera(kSides[side - 1].yaw, kSides[side - 1].pitch);
   return 0;
 }
 

@@ -3,11 +3,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "engine/core/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
+#include "engine/ui/pointer.h"
 #include "engine/render/textures.h"
 #include "tests/render/render_helpers.h"
 
@@ -56,7 +59,8 @@ class Panorama : public ::testing::Test {
   // A frame with the camera held where it is; a pixel of the 3D view.
   Rgba Look(float yaw, float pitch, int x = 200, int y = 300) {
     SetCamera(yaw, pitch);
-    DrawFrame(512, 384);
+    SetCursorPosition(512, 384);
+    DrawFrame();
     return ReadPixel(x, y);
   }
 
@@ -77,21 +81,34 @@ TEST_F(Panorama, EachFaceAppearsWhereTheCameraLooks) {
   }
 }
 
-TEST_F(Panorama, PictureIsUprightAndNotMirrored) {
-  // Face 1 with a red left half and a blue top band: the view must show red
-  // on the left, blue at the top.
+TEST_F(Panorama, EveryFaceIsUprightAndNotMirrored) {
+  // A picture with a blue top band and a red left half: every face must show
+  // red on the left and blue at the top, looked at straight on.
   WriteBytes(folder_, "marked.jpg", MakeJpeg(128, 128, 3, [](int x, int y, int c) {
                if (y < 32) return c == 2 ? 255 : 0;
                if (x < 64) return c == 0 ? 255 : 0;
                return 255;
              }));
-  LoadTexture(0, "marked.jpg");
+  for (int slot = 0; slot < 6; ++slot) LoadTexture(slot, "marked.jpg");
   BuildNodeLists({});
-  SetCamera(3.14f, 0);
-  DrawFrame(512, 384);
-  EXPECT_TRUE(Matches(ReadPixel(300, 384), {255, 0, 0})) << Describe(ReadPixel(300, 384));
-  EXPECT_TRUE(Matches(ReadPixel(900, 384), {255, 255, 255})) << Describe(ReadPixel(900, 384));
-  EXPECT_TRUE(Matches(ReadPixel(512, 700), {0, 0, 255})) << Describe(ReadPixel(512, 700));
+  const struct {
+    int face;
+    float yaw;
+    float pitch;
+  } views[] = {{1, 3.14f, 0}, {2, 0, 0}, {3, 1.57f, 0}, {4, 4.71f, 0}, {5, 3.14f, 50}, {6, 3.14f, -50}};
+  for (const auto& view : views) {
+    SetCamera(view.yaw, view.pitch);
+    SetCursorPosition(512, 384);
+    DrawFrame();
+    EXPECT_TRUE(Matches(ReadPixel(300, 384), {255, 0, 0}))
+        << "face " << view.face << " left " << Describe(ReadPixel(300, 384));
+    EXPECT_TRUE(Matches(ReadPixel(900, 384), {255, 255, 255}))
+        << "face " << view.face << " right " << Describe(ReadPixel(900, 384));
+    // Near the band's edge: mostly blue is enough.
+    const Rgba top = ReadPixel(700, 700);
+    EXPECT_TRUE(top.b > 180 && top.r < 80 && top.g < 80)
+        << "face " << view.face << " top " << Describe(top);
+  }
 }
 
 TEST_F(Panorama, AFaceThatFailedToLoadIsWhite) {
@@ -145,6 +162,24 @@ TEST(FaceCoordinates, NeverReachTexelsOutsideThePicture) {
   EXPECT_LE(FaceTexRange(2048, 1280, false).f * 2048, 1280.0f);
   EXPECT_GT(FaceTexRange(2048, 1280, false).f * 2048, 1279.0f);
   EXPECT_LE(FaceTexRange(2048, 1024, false).f * 2048, 1024.0f);
+}
+
+TEST_F(Panorama, AlternateControlPullsThePointerBackToTheCentre) {
+  BuildNodeLists({});
+  SetMotionEnabled(true);
+  SetSettingField(&Settings::alternate_control, 1);
+  SetCursorPosition(612, 284);
+  usleep(40 * 1000);
+  DrawFrame();
+  EXPECT_EQ(CursorX(), 602);
+  EXPECT_EQ(CursorY(), 294);
+  EXPECT_GT(Camera().yaw, 3.14f) << "right of the centre turns right";
+  SetCursorPosition(513, 384);
+  usleep(40 * 1000);
+  DrawFrame();
+  EXPECT_EQ(CursorX(), 512) << "at least one pixel";
+  DrawFrame();
+  EXPECT_EQ(CursorX(), 512);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include "engine/core/settings.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
+#include "engine/ui/pointer.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
 #include "engine/world/building.h"
+#include "engine/world/inventory.h"
 #include "engine/world/world.h"
 #include "tests/render/render_helpers.h"
 
@@ -112,15 +115,26 @@ class TextureSetsOnScreen : public TextureSets {
   GameFolder folder_;
 };
 
+// Draws frames until the cross-fade has ended; a pixel of the view.
+Rgba AfterTheFade() {
+  for (int frame = 0; frame < 200 && FadeActive(); ++frame) {
+    SetCursorPosition(512, 384);
+    DrawFrame();
+  }
+  EXPECT_FALSE(FadeActive());
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  return ReadPixel(200, 300);
+}
+
 TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
   WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
   WriteBytes(folder_, "red_msk.tga", MakeTga(11, 2, 2, 8, {131, 255}));
+  SetCamera(3.14f, 0);
   UpdateTexture(1, "red.jpg", true);
   EXPECT_EQ(GetTextureSlot(0)->loaded, 1);
   EXPECT_EQ(GetTextureSlot(6)->loaded, 1);
-  SetCamera(3.14f, 0);
-  DrawFrame(512, 384);
-  Rgba pixel = ReadPixel(200, 300);
+  Rgba pixel = AfterTheFade();
   EXPECT_GT(pixel.r, 230);
   EXPECT_LT(pixel.g, 30);
   EXPECT_EQ(PickHotSpot(512, 384), door_);
@@ -131,6 +145,63 @@ TEST_F(TextureSetsOnScreen, ReloadShowsTheNewFaceAndItsHotSpots) {
   EXPECT_EQ(PickHotSpot(512, 384), 0) << "a disabled object has no hot spot";
 }
 
+TEST_F(TextureSetsOnScreen, ReloadCrossFadesFromTheOldPicture) {
+  SetSettingField(&Settings::fade_speed, 50);
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  WriteBytes(folder_, "blue.jpg", SolidJpeg(128, 128, 0, 0, 255));
+  SetCamera(3.14f, 0);
+  UpdateTexture(1, "red.jpg", true);
+  AfterTheFade();
+  UpdateTexture(1, "blue.jpg", true);
+  ASSERT_TRUE(FadeActive());
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  const Rgba early = ReadPixel(200, 300);
+  EXPECT_GT(early.r, 200) << "the old picture still covers the new one";
+  EXPECT_LT(early.b, 60);
+  const Rgba late = AfterTheFade();
+  EXPECT_GT(late.b, 230);
+  EXPECT_LT(late.r, 30);
+}
+
+TEST_F(TextureSetsOnScreen, FadeLengthFollowsFadeSpeed) {
+  SetSpeedFactor(1.0f);
+  for (auto [speed, expected] : {std::pair{25, 40}, std::pair{50, 20}, std::pair{75, 14}}) {
+    SetSettingField(&Settings::fade_speed, speed);
+    StartCrossFade(0.0f);
+    int frames = 0;
+    while (FadeActive() && frames < 100) {
+      DrawCrossFade();
+      ++frames;
+    }
+    EXPECT_EQ(frames, expected) << "fade speed " << speed;
+    EXPECT_EQ(FadeLevel(), 0.0f);
+  }
+}
+
+TEST_F(TextureSetsOnScreen, LockedInterfaceHidesTheCursorUnlessBusy) {
+  // An opaque white cursor over a red face.
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  WriteBytes(folder_, "white.tga", MakeTga(2, 64, 64, 32, Bytes(64 * 64 * 4, 255)));
+  SetCamera(3.14f, 0);
+  UpdateTexture(1, "red.jpg", true);
+  AfterTheFade();
+  SetSettingField(&Settings::alternate_control, 0);
+  LoadTexture(19, "white.tga");
+  SetCursorPosition(300, 300);
+  auto under_cursor = [] {
+    DrawFrame();
+    return ReadPixel(300, 768 - 300);
+  };
+  EXPECT_GT(under_cursor().g, 230) << "cursor drawn";
+  SetInterfaceLocked(true);
+  EXPECT_LT(under_cursor().g, 30) << "locked: no cursor";
+  SetBusy(true);
+  EXPECT_GT(under_cursor().g, 230) << "busy: the cursor shows";
+  SetBusy(false);
+  SetInterfaceLocked(false);
+}
+
 TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
   WriteBytes(folder_, "desk.jpg", SolidJpeg(64, 64, 0, 0, 255));
   WriteBytes(folder_, "note.tga", MakeTga(2, 1, 1, 32, {0, 0, 255, 255}));
@@ -139,6 +210,27 @@ TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
   EXPECT_EQ(GetTextureSlot(SLOT_ZOOM_MASK)->loaded, 0) << "desk_msk.tga does not exist";
   UpdateTexture(kOverlayPicture, "note.tga", true);
   EXPECT_EQ(GetTextureSlot(SLOT_OVERLAY)->loaded, 1);
+}
+
+TEST_F(TextureSetsOnScreen, WorldChangesReachTheScreen) {
+  ObserveWorld();
+  WriteBytes(folder_, "key.tga", MakeTga(2, 1, 1, 32, {1, 2, 3, 255}));
+  const int key = Create(ITEM, "key");
+  SetItem("key.tga", "A key.", "No.", "");
+  EXPECT_EQ(GetTextureSlot(SLOT_ICON_FIRST + key)->loaded, 1);
+
+  WriteBytes(folder_, "red.jpg", SolidJpeg(128, 128, 255, 0, 0));
+  UpdateTexture(1, "red.jpg", true);
+  SetState(NODE_VIEW);
+  Bind(OBJECT, door_);
+  SetObjectEnabled(false);
+  SetCamera(3.14f, 0);
+  SetCursorPosition(512, 384);
+  DrawFrame();
+  EXPECT_EQ(PickHotSpot(512, 384), 0) << "disabling rebuilt the hot spots";
+  SetObjectEnabled(true);
+  EXPECT_EQ(PickHotSpot(512, 384), door_);
+  SetWorldObserver({});
 }
 
 }  // namespace

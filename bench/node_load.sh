@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Node loading beside djpeg, and node-view frames per second, under the
+# software renderer. Starts a virtual display when there is none.
+# Usage: bench/node_load.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-bench}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BENCHMARKS=ON -DKESTRUM_TESTS=OFF >/dev/null
+cmake --build "$build_dir" --target node_load_bench -j2 >/dev/null
+
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+  xvfb_pid=$!
+  read -r -u 3 display_number
+  export DISPLAY=":$display_number"
+fi
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
+export LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1
+cd "$(mktemp -d)"
+"$OLDPWD/$build_dir/bin/node_load_bench" --benchmark_counters_tabular=true \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee report.txt
+# Medians: the machine may be shared, so single runs wander.
+node=$(awk '/^BM_LoadNode.*_median/ {print $2}' report.txt)
+djpeg=$(awk '/^BM_DjpegSixFaces.*_median/ {print $2}' report.txt)
+awk -v n="$node" -v d="$djpeg" 'BEGIN { printf "node load / djpeg decode: %.2f (goal: at most 1.2)\n", n / d }'

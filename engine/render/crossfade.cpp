@@ -1,0 +1,68 @@
+#include "engine/render/crossfade.h"
+
+#include <GL/gl.h>
+
+#include "engine/core/settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame.h"
+#include "engine/render/textures.h"
+
+namespace kestrum {
+
+namespace {
+
+bool g_fade_active = false;
+float g_fade_level = 0.0f;
+
+}  // namespace
+
+void CaptureFadeCopy() {
+  const int size = GetSettings().image_size;
+  BindSlot(SLOT_FADE_COPY);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size, size, 0);
+}
+
+void StartCrossFade(float start_level) {
+  CaptureFadeCopy();
+  g_fade_active = true;
+  g_fade_level = start_level;
+}
+
+void DrawCrossFade() {
+  if (!g_fade_active) return;
+  BindSlot(SLOT_FADE_COPY);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1, 1, 1, 1 - g_fade_level);
+  // Texel rows map one to one onto window rows for a 1024 x 1024 copy.
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0.0625f);
+  glVertex2i(0, 64);
+  glTexCoord2f(1, 0.0625f);
+  glVertex2i(1024, 64);
+  glTexCoord2f(1, 0.9375f);
+  glVertex2i(1024, 960);
+  glTexCoord2f(0, 0.9375f);
+  glVertex2i(0, 960);
+  glEnd();
+  glColor4f(1, 1, 1, 1);
+  const Settings& settings = GetSettings();
+  g_fade_level += float(settings.fade_speed) * 0.001f * settings.speed_factor;
+  // Forty steps of 0.025 sum to just under 1 in float; they are a whole fade.
+  if (g_fade_level >= 1.0f - 1e-4f) {
+    g_fade_level = 0.0f;
+    g_fade_active = false;
+    LockCamera(false);
+  }
+}
+
+bool FadeActive() { return g_fade_active; }
+float FadeLevel() { return g_fade_level; }
+
+void RenderSnapshotFrame() {
+  const bool locked = InterfaceLocked();
+  SetInterfaceLocked(true);
+  DrawFrame();
+  SetInterfaceLocked(locked);
+}
+
+}  // namespace kestrum
