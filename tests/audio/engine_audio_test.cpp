@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/audio/audio_fixture.h"
 #include "tests/audio/wave_file.h"
@@ -110,6 +114,39 @@ TEST(EngineAudioTest, PlayExWithWaitBlocksTheScriptUntilTheSoundEnds) {
   ASSERT_NE(ended, audio.end());
   ASSERT_NE(next, audio.end());
   EXPECT_LT(ended, next);
+}
+
+// Presses Escape in the game's window once it has been up for a moment.
+void PressEscapeSoon() {
+  std::string display = "DISPLAY=" + VirtualDisplay();
+  std::FILE* pipe = popen((display + " timeout 20 xdotool search --sync --name '^Greywell$' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return;
+  char buffer[64] = {};
+  std::string window = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+  pclose(pipe);
+  while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
+  if (window.empty()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::string command = display + " xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool failed\n");
+}
+
+TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
+  GameFolder game;
+  MakeTone(game.File("speech.ogg"), 5, 440);
+  game.Write("main.lua",
+             "ksEnable(1010)\nksDisable(1013)\nksSet(1012, 0)\nksInit()\n"
+             "ksFXPlayEx(13, 'speech.ogg', 1, 0)\nprint('after')\nksTerminate()\n");
+  RunOptions options;
+  options.display = true;
+  std::thread escape(PressEscapeSoon);
+  RunResult result = RunKestrum(game, options);
+  escape.join();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "after\n");
+  std::vector<std::string> audio = LogMessagesOf(result.log, "AUDIO");
+  EXPECT_NE(std::find(audio.begin(), audio.end(), "Unloading channel 13"), audio.end());
+  EXPECT_EQ(std::find(audio.begin(), audio.end(), "Auto stopping channel 13"), audio.end());
 }
 
 }  // namespace
