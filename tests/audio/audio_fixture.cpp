@@ -55,6 +55,12 @@ void MakeTone(const std::string& path, double seconds, int frequency, int channe
   if (std::system(command.c_str()) != 0) throw std::runtime_error("sox failed: " + command);
 }
 
+void MakeNoise(const std::string& path, double seconds) {
+  std::string command = "sox -q -n -r 44100 -c 2 '" + path + "' synth " + std::to_string(seconds) +
+                        " pinknoise vol 0.5";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("sox failed: " + command);
+}
+
 void AudioTest::SetUp() {
   wav_ = ProcessWaveFile();
   folder_ = std::make_unique<GameFolder>();

@@ -45,15 +45,28 @@ TEST_F(ChannelLoadTest, HostileFilesLeaveTheChannelUnloadedWithTheirLogLine) {
   EXPECT_TRUE(ChannelIsPlaying(9));
 }
 
-TEST_F(ChannelLoadTest, StreamCutShortAfterItsHeadersPlaysWhatIsThere) {
+TEST_F(ChannelLoadTest, StreamCutShortPlaysWhatIsThere) {
   OpenAudio();
-  std::string good = ReadFile(folder_->File(Tone("good.ogg", 2, 440)));
+  MakeNoise(folder_->File("noise.ogg"), 4);
+  std::string good = ReadFile(folder_->File("noise.ogg"));
   folder_->Write("half.ogg", good.substr(0, good.size() / 2));
   ChannelLoad(10, "half.ogg");
   ASSERT_TRUE(ChannelIsLoaded(10));
   ChannelPlay(10, false);
-  EXPECT_TRUE(WaitFor([] { return !ChannelIsPlaying(10); }, 4));
+  EXPECT_TRUE(ChannelIsPlaying(10));
+  EXPECT_TRUE(WaitFor([] { return !ChannelIsPlaying(10); }, 5));
   EXPECT_TRUE(ChannelIsLoaded(10));
+
+  // Headers and no audio at all: loaded, silent, ended at once.
+  std::string tone = ReadFile(folder_->File(Tone("tone.ogg", 1, 440)));
+  folder_->Write("headers.ogg", tone.substr(0, tone.size() / 2));
+  ChannelLoad(11, "headers.ogg");
+  EXPECT_TRUE(ChannelIsLoaded(11));
+  ChannelPlay(11, true);
+  EXPECT_FALSE(ChannelIsPlaying(11));
+  AudioChannel s;
+  ChannelSnapshot(11, &s);
+  EXPECT_EQ(s.playing, 0);
 }
 
 TEST_F(ChannelLoadTest, LoadOnLoadedChannelEmptyNameOrWithoutAudioChangesNothing) {
