@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/engine_exit.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_sets.h"
 #include "engine/render/textures.h"
@@ -32,6 +34,8 @@ void InstallCallbacks() {
   PlatformCallbacks callbacks;
   callbacks.idle = RunFrame;
   callbacks.mouse = MouseEvent;
+  callbacks.audio_step = AudioThreadStep;
+  callbacks.playlist_step = PlaylistThreadStep;
   SetPlatformCallbacks(callbacks);
 }
 
@@ -101,6 +105,8 @@ void InitEngine() {
   if (rendering) CreateAllTextures();
 
   Log(LOG_MAIN, "Initializing audio...");
+  StartAudio();
+  if (rendering) CaptureFadeCopy();
 
   ResetPresentationState();
 }
@@ -142,6 +148,7 @@ void TerminateEngine() {
   g_terminating = true;
   RunFramesFor(1000);
   Log(LOG_MAIN, "Terminating...");
+  StopAudio();
   if (HasRenderContext()) DestroyRenderer();
   CloseArchive();
   ShutdownPlatform();

@@ -269,6 +269,16 @@ void RecentreCursor() { WarpCursor(Platform().width / 2, Platform().height / 2);
 void ShutdownPlatform() {
   StopWorkerThreads();
   PlatformState& p = Platform();
+  if (X11WindowLost()) {
+    // Destroying what another client already destroyed only raises errors
+    // that Xlib, once SDL hands its handler back, answers by ending the
+    // process; it ends soon anyway.
+    p.context = nullptr;
+    p.window = nullptr;
+    p.pacer.reset();
+    p.client = {0, 0, 0, 0};
+    return;
+  }
   if (p.context != nullptr) {
     SDL_GL_MakeCurrent(p.window, nullptr);
     SDL_GL_DeleteContext(p.context);

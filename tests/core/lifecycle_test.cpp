@@ -1,0 +1,249 @@
+// The engine's life as a game script sees it: ksInit, ksRun, ksTerminate and
+// the main loop, run in the real program on a virtual display.
+#include "engine/core/lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/process.h"
+
+namespace kestrum {
+namespace {
+
+using test::GameFolder;
+using test::RunKestrum;
+using test::RunOptions;
+using test::RunResult;
+
+const char kWindowed[] = "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n";
+
+RunOptions OnDisplay(double timeout = 30) {
+  RunOptions options;
+  options.display = true;
+  options.timeout_seconds = timeout;
+  return options;
+}
+
+// The log's MAIN lines without the warnings that depend on the machine.
+std::vector<std::string> MainSteps(const std::string& log) {
+  std::vector<std::string> steps;
+  for (const std::string& line : test::LogMessagesOf(log, "MAIN"))
+    if (line.rfind("WARNING", 0) != 0) steps.push_back(line);
+  return steps;
+}
+
+// Runs a shell command against the test display.
+int OnTestDisplay(const std::string& command) {
+  std::string line = "DISPLAY=" + test::VirtualDisplay() + " " + command + " >/dev/null 2>&1";
+  return std::system(line.c_str());
+}
+
+std::string WaitForWindow() {
+  std::string command = "DISPLAY=" + test::VirtualDisplay() +
+                        " timeout 20 xdotool search --sync --name '^Greywell$' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  char buffer[64] = {};
+  std::string id = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+  pclose(pipe);
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  return id;
+}
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+TEST(TimerTickTest, StepsOncePerWholeSecondFromTheLastStep) {
+  TimerTick tick;
+  tick.Reset(5000);
+  EXPECT_FALSE(tick.Due(5999));
+  EXPECT_TRUE(tick.Due(6000));
+  EXPECT_EQ(tick.tick(), 6000u);
+  EXPECT_FALSE(tick.Due(6001)) << "the second starts again at the step";
+  // A frame that took three seconds gives one step, not three.
+  EXPECT_TRUE(tick.Due(9500));
+  EXPECT_FALSE(tick.Due(10000));
+  EXPECT_TRUE(tick.Due(10500));
+}
+
+TEST(TimerTickTest, SurvivesTheClockWrappingAround) {
+  TimerTick tick;
+  tick.Reset(0xFFFFFF00u);
+  EXPECT_FALSE(tick.Due(0x00000010u)) << "0x110 ms later";
+  EXPECT_TRUE(tick.Due(0x00000300u));
+  EXPECT_EQ(tick.tick(), 0x300u);
+}
+
+TEST(LifecycleTest, InitAndTerminateLogTheirStepsInOrder) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks", "ksInit()\nksTerminate()\nprint('after terminate')\n");
+  RunResult run = RunKestrum(game, OnDisplay());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "") << "ksTerminate never returns to the script";
+  EXPECT_EQ(MainSteps(run.log), (std::vector<std::string>{
+                                    "Loading script 'main'...",
+                                    "*** Log file started ***",
+                                    "Initializing Greywell...",
+                                    "Initializing media layer...",
+                                    "Initializing render...",
+                                    "Creating default textures...",
+                                    "Loading default textures...",
+                                    "Loading resources...",
+                                    "Switching screen mode...",
+                                    "Creating textures...",
+                                    "Initializing audio...",
+                                    "Terminating...",
+                                    "*** Log file finished ***",
+                                }));
+}
+
+TEST(LifecycleTest, InitEmptiesTheWorldAndRunDumpsIt) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks",
+             "ksCreate(ROOM, 'too_early')\n"
+             "ksInit()\n"
+             "ksCreate(ROOM, 'hall')\n"
+             "function bye() ksTerminate() end\n"
+             "ksTimerCreateGlobal(1, 1, 'bye')\n"
+             "ksRun()\n");
+  RunResult run = RunKestrum(game, OnDisplay());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::vector<std::string> core = test::LogMessagesOf(run.log, "CORE");
+  // One room: the one built after ksInit. The built-in zoom "black" exists.
+  EXPECT_NE(std::find(core.begin(), core.end(), "Rooms: 1"), core.end());
+  EXPECT_NE(std::find(core.begin(), core.end(), "Zooms: 1"), core.end());
+  std::vector<std::string> main = MainSteps(run.log);
+  EXPECT_LT(run.log.find("World content"), run.log.find("Entering main loop..."))
+      << "the world is dumped before the loop starts";
+  EXPECT_NE(std::find(main.begin(), main.end(), "Terminating..."), main.end())
+      << "ksTerminate from a timer handler ends the process";
+}
+
+TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
+  std::thread closer([] {
+    std::string window = WaitForWindow();
+    if (window.empty()) return;
+    Pause(500);
+    OnTestDisplay("xdotool windowclose " + window);
+  });
+  RunResult run = RunKestrum(game, OnDisplay());
+  closer.join();
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "ksRun returned\n");
+  std::vector<std::string> main = MainSteps(run.log);
+  EXPECT_NE(std::find(main.begin(), main.end(), "Entering main loop..."), main.end());
+  EXPECT_EQ(std::find(main.begin(), main.end(), "Terminating..."), main.end())
+      << "closing is not ksTerminate";
+}
+
+TEST(LifecycleTest, WithoutADisplayTheFailureIsReportedAndRunReturnsAtOnce) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
+  RunOptions options;
+  options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}};
+  options.timeout_seconds = 20;
+  RunResult run = RunKestrum(game, options);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, "ksRun returned\n");
+  EXPECT_NE(run.err.find("Error: ChoosePixelFormat failed"), std::string::npos) << run.err;
+}
+
+TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
+  GameFolder game;
+  game.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 1\n");
+  game.Write("main.ks", "ksInit()\nksTerminate()\n");
+  RunResult paced = RunKestrum(game, OnDisplay());
+  EXPECT_EQ(paced.exit_status, 0);
+  bool has_swap_control = paced.log.find("no swap control") == std::string::npos;
+  if (has_swap_control) GTEST_SKIP() << "this display has swap control";
+  EXPECT_NE(paced.log.find("pacing frames to"), std::string::npos);
+
+  GameFolder unpaced;
+  unpaced.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 0\n");
+  unpaced.Write("main.ks", "ksInit()\nksTerminate()\n");
+  RunResult free = RunKestrum(unpaced, OnDisplay());
+  EXPECT_EQ(free.exit_status, 0);
+  EXPECT_EQ(free.log.find("pacing frames to"), std::string::npos);
+}
+
+// The share of pixels that differ clearly between two binary PPMs of the
+// same size; -1 when they cannot be compared.
+double ChangedShare(const std::string& a, const std::string& b) {
+  int width = 0, height = 0, max = 0, offset = 0;
+  if (a.size() != b.size() ||
+      std::sscanf(a.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3)
+    return -1;
+  std::size_t start = static_cast<std::size_t>(offset) + 1;
+  std::size_t pixels = std::size_t(width) * height;
+  if (pixels == 0 || a.size() != start + pixels * 3) return -1;
+  std::size_t changed = 0;
+  for (std::size_t i = start; i < a.size(); i += 3) {
+    int diff = 0;
+    for (int c = 0; c < 3; ++c) diff += std::abs(int(static_cast<unsigned char>(a[i + c])) -
+                                                 int(static_cast<unsigned char>(b[i + c])));
+    if (diff > 60) ++changed;
+  }
+  return double(changed) / double(pixels);
+}
+
+TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  const std::string faces = test::BinDir() + "/../sample/";
+  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
+    std::string name = std::string("gate_") + side + ".jpg";
+    game.CopyIn(faces + name, name);
+  }
+  game.Write("main.ks",
+             "ksDisable(1013)\n"
+             "ksInit()\n"
+             "ksCreate(ROOM, 'yard') ksBegin(ROOM)\n"
+             "ksCreate(NODE, 'gate') ksBegin(NODE)\n"
+             "for face, side in ipairs({'n', 's', 'w', 'e', 'up', 'down'}) do\n"
+             "  ksTexture(face, 'gate_' .. side .. '.jpg')\n"
+             "end\n"
+             "ksEnd(NODE) ksEnd(ROOM)\n"
+             "function before() ksScreenshot('before.ppm') ksTimerCreateGlobal(1, 3, 'after') end\n"
+             "function after() ksScreenshot('after.ppm') end\n"
+             "ksTimerCreateGlobal(1, 1, 'before')\n"
+             "ksRun()\n"
+             "print('closed')\n");
+  std::thread player([] {
+    std::string window = WaitForWindow();
+    if (window.empty()) return;
+    // The first picture is taken a second into the loop; then the pointer
+    // rests in the right edge zone for a moment and comes back.
+    Pause(2000);
+    OnTestDisplay("xdotool mousemove --window " + window + " 635 240");
+    Pause(500);
+    OnTestDisplay("xdotool mousemove --window " + window + " 320 240 click 1 click 3");
+    Pause(2500);
+    OnTestDisplay("xdotool windowclose " + window);
+  });
+  RunResult run = RunKestrum(game, OnDisplay(40));
+  player.join();
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "closed\n");
+  std::string before = game.Read("before.ppm"), after = game.Read("after.ppm");
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  // The pointer stood still before and after; only the camera moved.
+  EXPECT_GT(ChangedShare(before, after), 0.2) << "the view turned";
+}
+
+}  // namespace
+}  // namespace kestrum
