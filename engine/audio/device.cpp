@@ -234,12 +234,3 @@ void AudioShutdown() {
 }
 
 }  // namespace kestrum
-
-// OpenAL Soft hands property updates to its mixer thread through lock-free
-// atomics in code not built with ThreadSanitizer, which therefore reports
-// the library's own hand-overs as races. Only that library is suppressed;
-// races in the engine's code are still reported. (It lives here because a
-// static library member of its own would never be linked in.)
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() { return "race:libopenal.so\n"; }
-#endif

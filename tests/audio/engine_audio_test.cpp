@@ -144,7 +144,7 @@ void PressEscapeWhilePlaying(const GameFolder& game) {
 
 TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
   GameFolder game;
-  MakeTone(game.File("speech.ogg"), 5, 440);
+  MakeTone(game.File("speech.ogg"), 20, 440);
   game.Write("main.lua",
              "ksEnable(1010)\nksDisable(1013)\nksSet(1012, 0)\nksInit()\n"
              "ksFXPlayEx(13, 'speech.ogg', 1, 0)\nprint('after')\nksTerminate()\n");
