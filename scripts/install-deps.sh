@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   sox libsox-fmt-all vorbis-tools ffmpeg imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core bc
 )
 
 missing=()
