@@ -19,9 +19,8 @@ std::atomic<int> g_errors_logged{0};
 Window g_window = 0;
 
 int OnXError(Display*, XErrorEvent* error) {
-  // X protocol codes; the GLX drawable error follows the same loss.
   constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
-  if (error->error_code == kBadWindow || error->error_code == kBadDrawable ||
+  if ((error->error_code == kBadWindow || error->error_code == kBadDrawable) &&
       error->resourceid == g_window)
     g_window_lost.store(true);
   if (g_errors_logged.fetch_add(1) < 5)
@@ -51,7 +50,9 @@ bool IsX11WindowDestroyed(const SDL_Event& event) {
       event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return false;
   const XEvent& x = event.syswm.msg->msg.x11.event;
-  return x.type == DestroyNotify && x.xdestroywindow.window == g_window;
+  if (x.type != DestroyNotify || x.xdestroywindow.window != g_window) return false;
+  g_window_lost.store(true);
+  return true;
 }
 
 bool X11WindowLost() { return g_window_lost.load(); }

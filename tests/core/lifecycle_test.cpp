@@ -45,17 +45,19 @@ int OnTestDisplay(const std::string& command) {
   return std::system(line.c_str());
 }
 
-std::string WaitForWindow() {
-  std::string command = "DISPLAY=" + test::VirtualDisplay() +
-                        " timeout 20 xdotool search --sync --name '^Greywell$' 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
+// The first line a command prints on the test display.
+std::string Capture(const std::string& command) {
+  std::string line = "DISPLAY=" + test::VirtualDisplay() + " timeout 20 " + command + " 2>/dev/null";
+  std::FILE* pipe = popen(line.c_str(), "r");
   if (pipe == nullptr) return {};
-  char buffer[64] = {};
-  std::string id = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+  char buffer[256] = {};
+  std::string text = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
   pclose(pipe);
-  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-  return id;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
+
+std::string WaitForWindow() { return Capture("xdotool search --sync --name '^Greywell$'"); }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -131,9 +133,11 @@ TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
-  std::thread closer([] {
+  std::string window_class;
+  std::thread closer([&window_class] {
     std::string window = WaitForWindow();
     if (window.empty()) return;
+    window_class = Capture("xprop -id " + window + " WM_CLASS");
     Pause(500);
     OnTestDisplay("xdotool windowclose " + window);
   });
@@ -142,6 +146,7 @@ TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "ksRun returned\n");
+  EXPECT_NE(window_class.find("\"Ambrel\""), std::string::npos) << window_class;
   std::vector<std::string> main = MainSteps(run.log);
   EXPECT_NE(std::find(main.begin(), main.end(), "Entering main loop..."), main.end());
   EXPECT_EQ(std::find(main.begin(), main.end(), "Terminating..."), main.end())
