@@ -8,9 +8,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/harness/process.h"
 
@@ -39,15 +45,61 @@ std::vector<std::string> MainSteps(const std::string& log) {
   return steps;
 }
 
-// Runs a shell command against the test display.
-int OnTestDisplay(const std::string& command) {
-  std::string line = "DISPLAY=" + test::VirtualDisplay() + " " + command + " >/dev/null 2>&1";
+// A display of the test's own, so that tests running side by side never
+// find, move over or close each other's windows.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], 3);
+      if (fds[1] != 3) close(fds[1]);
+      if (fds[0] != 3) close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (pid_ > 0 && n > 0) name_ = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+  }
+  ~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  const std::string& name() const { return name_; }
+  RunOptions Options(double timeout = 30) const {
+    RunOptions options;
+    options.env = {{"DISPLAY", name_}};
+    options.timeout_seconds = timeout;
+    return options;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// Runs a shell command against a display.
+int RunOn(const std::string& display, const std::string& command) {
+  std::string line = "DISPLAY=" + display + " " + command + " >/dev/null 2>&1";
   return std::system(line.c_str());
 }
 
-// The first line a command prints on the test display.
-std::string Capture(const std::string& command) {
-  std::string line = "DISPLAY=" + test::VirtualDisplay() + " timeout 20 " + command + " 2>/dev/null";
+// The first line a command prints on a display.
+std::string Capture(const std::string& display, const std::string& command) {
+  std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
   std::FILE* pipe = popen(line.c_str(), "r");
   if (pipe == nullptr) return {};
   char buffer[256] = {};
@@ -57,7 +109,9 @@ std::string Capture(const std::string& command) {
   return text;
 }
 
-std::string WaitForWindow() { return Capture("xdotool search --sync --name '^Greywell$'"); }
+std::string WaitForWindow(const std::string& display) {
+  return Capture(display, "xdotool search --sync --name '^Greywell$'");
+}
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -133,15 +187,17 @@ TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty());
   std::string window_class;
-  std::thread closer([&window_class] {
-    std::string window = WaitForWindow();
+  std::thread closer([&] {
+    std::string window = WaitForWindow(display.name());
     if (window.empty()) return;
-    window_class = Capture("xprop -id " + window + " WM_CLASS");
+    window_class = Capture(display.name(), "xprop -id " + window + " WM_CLASS");
     Pause(500);
-    OnTestDisplay("xdotool windowclose " + window);
+    RunOn(display.name(), "xdotool windowclose " + window);
   });
-  RunResult run = RunKestrum(game, OnDisplay());
+  RunResult run = RunKestrum(game, display.Options());
   closer.join();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -227,20 +283,24 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
              "ksTimerCreateGlobal(1, 1, 'before')\n"
              "ksRun()\n"
              "print('closed')\n");
-  std::thread player([] {
-    std::string window = WaitForWindow();
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string& x = display.name();
+  std::thread player([&x] {
+    std::string window = WaitForWindow(x);
     if (window.empty()) return;
     // The first picture is taken a second into the loop; then the pointer
     // rests in the right edge zone for a moment and comes back.
     Pause(2000);
-    OnTestDisplay("xdotool mousemove --window " + window + " 635 240");
+    RunOn(x, "xdotool mousemove --window " + window + " 635 240");
     Pause(500);
-    OnTestDisplay("xdotool mousemove --window " + window + " 320 240 click 1 click 3");
+    RunOn(x, "xdotool mousemove --window " + window + " 320 240 click 1 click 3");
     Pause(2500);
-    OnTestDisplay("xdotool windowclose " + window);
+    RunOn(x, "xdotool windowclose " + window);
   });
-  RunResult run = RunKestrum(game, OnDisplay(40));
+  RunResult run = RunKestrum(game, display.Options(40));
   player.join();
+  EXPECT_FALSE(run.timed_out) << "closing the window ends the game";
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "closed\n");
   std::string before = game.Read("before.ppm"), after = game.Read("after.ppm");
