@@ -183,6 +183,28 @@ TEST(LifecycleTest, InitEmptiesTheWorldAndRunDumpsIt) {
       << "ksTerminate from a timer handler ends the process";
 }
 
+TEST(LifecycleTest, ASecondInitEmptiesTheWorldButOpensNoSecondWindow) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks",
+             "ksInit()\n"
+             "ksCreate(ROOM, 'lost')\n"
+             "ksInit()\n"
+             "function bye() ksTerminate() end\n"
+             "ksTimerCreateGlobal(1, 1, 'bye')\n"
+             "ksRun()\n");
+  RunResult run = RunKestrum(game, OnDisplay());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
+  EXPECT_EQ(std::count(main.begin(), main.end(), "Initializing media layer..."), 1);
+  EXPECT_EQ(std::count(main.begin(), main.end(),
+                       "WARNING | ksInit : engine already running, world emptied"),
+            1);
+  std::vector<std::string> core = test::LogMessagesOf(run.log, "CORE");
+  EXPECT_NE(std::find(core.begin(), core.end(), "Rooms: 0"), core.end());
+  EXPECT_NE(std::find(core.begin(), core.end(), "Zooms: 1"), core.end()) << "zoom \"black\" again";
+}
+
 TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
