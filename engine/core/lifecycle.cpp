@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/engine_exit.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -34,6 +35,8 @@ void InstallCallbacks() {
   PlatformCallbacks callbacks;
   callbacks.idle = RunFrame;
   callbacks.mouse = MouseEvent;
+  callbacks.audio_step = AudioThreadStep;
+  callbacks.playlist_step = PlaylistThreadStep;
   SetPlatformCallbacks(callbacks);
 }
 
@@ -113,6 +116,7 @@ void InitEngine() {
   if (rendering) CreateAllTextures();
 
   Log(LOG_MAIN, "Initializing audio...");
+  StartAudio();
   if (rendering) CaptureFadeCopy();
 
   ResetPresentationState();
@@ -155,6 +159,7 @@ void TerminateEngine() {
   g_terminating = true;
   RunFramesFor(1000);
   Log(LOG_MAIN, "Terminating...");
+  StopAudio();
   if (HasRenderContext()) DestroyRenderer();
   CloseArchive();
   ShutdownPlatform();

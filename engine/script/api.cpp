@@ -65,6 +65,28 @@ int ksCursor(lua_State* L);
 // Menus, journal and subtitles
 
 // Audio
+int ksFXPlay(lua_State* L);
+int ksFXPlayEx(lua_State* L);
+int ksFXSet(lua_State* L);
+int ksFXStop(lua_State* L);
+int ksTrackSet(lua_State* L);
+int ksTrackSet3D(lua_State* L);
+int ksTrackSetEx(lua_State* L);
+int ksTrackPlay(lua_State* L);
+int ksTrackStop(lua_State* L);
+int ksTrackFadeOut(lua_State* L);
+int ksPlaylistClear(lua_State* L);
+int ksPlaylistPrevious(lua_State* L);
+int ksPlaylistNext(lua_State* L);
+int ksPlaylistStart(lua_State* L);
+int ksPlaylistFirst(lua_State* L);
+int ksPlaylistLast(lua_State* L);
+int ksPlaylistStop(lua_State* L);
+int ksPlaylistQueue(lua_State* L);
+int ksMusicPlay(lua_State* L);
+int ksMusicStop(lua_State* L);
+int ksMusicFadeIn(lua_State* L);
+int ksMusicFadeOut(lua_State* L);
 }  // namespace kestrum::api
 
 namespace kestrum {
@@ -135,6 +157,28 @@ const ApiFunction kApiTable[] = {
     // Menus, journal and subtitles
 
     // Audio
+    {"ksFXPlay", api::ksFXPlay},
+    {"ksFXPlayEx", api::ksFXPlayEx},
+    {"ksFXSet", api::ksFXSet},
+    {"ksFXStop", api::ksFXStop},
+    {"ksTrackSet", api::ksTrackSet},
+    {"ksTrackSet3D", api::ksTrackSet3D},
+    {"ksTrackSetEx", api::ksTrackSetEx},
+    {"ksTrackPlay", api::ksTrackPlay},
+    {"ksTrackStop", api::ksTrackStop},
+    {"ksTrackFadeOut", api::ksTrackFadeOut},
+    {"ksPlaylistClear", api::ksPlaylistClear},
+    {"ksPlaylistPrevious", api::ksPlaylistPrevious},
+    {"ksPlaylistNext", api::ksPlaylistNext},
+    {"ksPlaylistStart", api::ksPlaylistStart},
+    {"ksPlaylistFirst", api::ksPlaylistFirst},
+    {"ksPlaylistLast", api::ksPlaylistLast},
+    {"ksPlaylistStop", api::ksPlaylistStop},
+    {"ksPlaylistQueue", api::ksPlaylistQueue},
+    {"ksMusicPlay", api::ksMusicPlay},
+    {"ksMusicStop", api::ksMusicStop},
+    {"ksMusicFadeIn", api::ksMusicFadeIn},
+    {"ksMusicFadeOut", api::ksMusicFadeOut},
 };
 
 }  // namespace

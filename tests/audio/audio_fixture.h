@@ -1,0 +1,58 @@
+// In-process audio tests: OpenAL Soft's wave back end writes what would be
+// heard to a WAV file of this test process, the audio step runs on a thread
+// of the test, and sounds are loose files of a fresh game folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/audio/wave_file.h"
+#include "tests/harness/game_folder.h"
+
+namespace kestrum::test {
+
+// Writes an Ogg Vorbis file of a sine tone (silence for frequency 0).
+void MakeTone(const std::string& path, double seconds, int frequency, int channels = 1,
+              int rate = 44100);
+// Writes an Ogg Vorbis file of pink noise: unlike a tone, most of its bytes
+// are audio pages rather than headers.
+void MakeNoise(const std::string& path, double seconds);
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the device (after any settings the test changed) and starts the
+  // audio thread.
+  void OpenAudio();
+  // Closes the device, which completes the WAV file, and returns it.
+  Wave CloseAudio();
+  const char* Tone(const char* name, double seconds, int frequency, int channels = 1);
+  std::vector<std::string> AudioLog() const;
+  bool Logged(const std::string& line) const;
+  static void Sleep(double seconds);
+  // Waits up to `seconds` for the condition; returns whether it came true.
+  template <typename F>
+  static bool WaitFor(F condition, double seconds) {
+    for (int i = 0; i < int(seconds * 200); ++i) {
+      if (condition()) return true;
+      Sleep(0.005);
+    }
+    return condition();
+  }
+
+  std::unique_ptr<GameFolder> folder_;
+  std::string wav_;
+
+ private:
+  std::string old_cwd_;
+  std::thread audio_thread_;
+};
+
+}  // namespace kestrum::test
