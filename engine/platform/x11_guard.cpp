@@ -29,6 +29,17 @@ int OnXError(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// Raw X events are looked at as they arrive and never queued, so they do not
+// crowd the queue that the Escape poll takes one event at a time.
+int WatchRawEvents(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  if (event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == g_window) g_window_lost.store(true);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void GuardX11Window(SDL_Window* window) {
@@ -42,17 +53,8 @@ void GuardX11Window(SDL_Window* window) {
   g_window = info.info.x11.window;
   g_window_lost.store(false);
   set_handler(OnXError);
+  SDL_SetEventFilter(WatchRawEvents, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
-
-bool IsX11WindowDestroyed(const SDL_Event& event) {
-  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (x.type != DestroyNotify || x.xdestroywindow.window != g_window) return false;
-  g_window_lost.store(true);
-  return true;
 }
 
 bool X11WindowLost() { return g_window_lost.load(); }

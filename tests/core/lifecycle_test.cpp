@@ -110,7 +110,11 @@ std::string Capture(const std::string& display, const std::string& command) {
 }
 
 std::string WaitForWindow(const std::string& display) {
-  return Capture(display, "xdotool search --sync --name '^Greywell$'");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string id = Capture(display, "xdotool search --sync --onlyvisible --name '^Greywell$'");
+    if (!id.empty()) return id;
+  }
+  return {};
 }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -308,8 +312,9 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   PrivateDisplay display;
   ASSERT_FALSE(display.name().empty());
   const std::string& x = display.name();
-  std::thread player([&x] {
-    std::string window = WaitForWindow(x);
+  std::string window;
+  std::thread player([&x, &window] {
+    window = WaitForWindow(x);
     if (window.empty()) return;
     // The first picture is taken a second into the loop; then the pointer
     // rests in the right edge zone for a moment and comes back.
@@ -322,6 +327,7 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   });
   RunResult run = RunKestrum(game, display.Options(40));
   player.join();
+  EXPECT_FALSE(window.empty()) << "the window was found";
   EXPECT_FALSE(run.timed_out) << "closing the window ends the game";
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "closed\n");
