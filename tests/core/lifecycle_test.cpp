@@ -30,21 +30,6 @@ using test::RunResult;
 
 const char kWindowed[] = "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n";
 
-RunOptions OnDisplay(double timeout = 30) {
-  RunOptions options;
-  options.display = true;
-  options.timeout_seconds = timeout;
-  return options;
-}
-
-// The log's MAIN lines without the warnings that depend on the machine.
-std::vector<std::string> MainSteps(const std::string& log) {
-  std::vector<std::string> steps;
-  for (const std::string& line : test::LogMessagesOf(log, "MAIN"))
-    if (line.rfind("WARNING", 0) != 0) steps.push_back(line);
-  return steps;
-}
-
 // A display of the test's own, so that tests running side by side never
 // find, move over or close each other's windows.
 class PrivateDisplay {
@@ -91,6 +76,14 @@ class PrivateDisplay {
   std::string name_;
 };
 
+// The log's MAIN lines without the warnings that depend on the machine.
+std::vector<std::string> MainSteps(const std::string& log) {
+  std::vector<std::string> steps;
+  for (const std::string& line : test::LogMessagesOf(log, "MAIN"))
+    if (line.rfind("WARNING", 0) != 0) steps.push_back(line);
+  return steps;
+}
+
 // Runs a shell command against a display.
 int RunOn(const std::string& display, const std::string& command) {
   std::string line = "DISPLAY=" + display + " " + command + " >/dev/null 2>&1";
@@ -110,9 +103,10 @@ std::string Capture(const std::string& display, const std::string& command) {
 }
 
 std::string WaitForWindow(const std::string& display) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    std::string id = Capture(display, "xdotool search --sync --onlyvisible --name '^Greywell$'");
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::string id = Capture(display, "xdotool search --onlyvisible --name '^Greywell$'");
     if (!id.empty()) return id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return {};
 }
@@ -144,7 +138,8 @@ TEST(LifecycleTest, InitAndTerminateLogTheirStepsInOrder) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksTerminate()\nprint('after terminate')\n");
-  RunResult run = RunKestrum(game, OnDisplay());
+  PrivateDisplay display;
+  RunResult run = RunKestrum(game, display.Options());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "") << "ksTerminate never returns to the script";
   EXPECT_EQ(MainSteps(run.log), (std::vector<std::string>{
@@ -174,7 +169,8 @@ TEST(LifecycleTest, InitEmptiesTheWorldAndRunDumpsIt) {
              "function bye() ksTerminate() end\n"
              "ksTimerCreateGlobal(1, 1, 'bye')\n"
              "ksRun()\n");
-  RunResult run = RunKestrum(game, OnDisplay());
+  PrivateDisplay display;
+  RunResult run = RunKestrum(game, display.Options());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::vector<std::string> core = test::LogMessagesOf(run.log, "CORE");
   // One room: the one built after ksInit. The built-in zoom "black" exists.
@@ -197,7 +193,8 @@ TEST(LifecycleTest, ASecondInitEmptiesTheWorldButOpensNoSecondWindow) {
              "function bye() ksTerminate() end\n"
              "ksTimerCreateGlobal(1, 1, 'bye')\n"
              "ksRun()\n");
-  RunResult run = RunKestrum(game, OnDisplay());
+  PrivateDisplay display;
+  RunResult run = RunKestrum(game, display.Options());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
   EXPECT_EQ(std::count(main.begin(), main.end(), "Initializing media layer..."), 1);
@@ -253,7 +250,8 @@ TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
   GameFolder game;
   game.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 1\n");
   game.Write("main.ks", "ksInit()\nksTerminate()\n");
-  RunResult paced = RunKestrum(game, OnDisplay());
+  PrivateDisplay display;
+  RunResult paced = RunKestrum(game, display.Options());
   EXPECT_EQ(paced.exit_status, 0);
   bool has_swap_control = paced.log.find("no swap control") == std::string::npos;
   if (has_swap_control) GTEST_SKIP() << "this display has swap control";
@@ -262,7 +260,7 @@ TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
   GameFolder unpaced;
   unpaced.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 0\n");
   unpaced.Write("main.ks", "ksInit()\nksTerminate()\n");
-  RunResult free = RunKestrum(unpaced, OnDisplay());
+  RunResult free = RunKestrum(unpaced, display.Options());
   EXPECT_EQ(free.exit_status, 0);
   EXPECT_EQ(free.log.find("pacing frames to"), std::string::npos);
 }
