@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -116,8 +117,14 @@ TEST(EngineAudioTest, PlayExWithWaitBlocksTheScriptUntilTheSoundEnds) {
   EXPECT_LT(ended, next);
 }
 
-// Presses Escape in the game's window once it has been up for a moment.
-void PressEscapeSoon() {
+// Presses Escape in the game's window once the log shows the sound playing,
+// so the key reaches the wait loop however slowly the engine starts.
+void PressEscapeWhilePlaying(const GameFolder& game) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (game.Read("kestrum.log").find("Loading speech.ogg at channel 13") == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   std::string display = "DISPLAY=" + VirtualDisplay();
   std::FILE* pipe = popen((display + " timeout 20 xdotool search --sync --name '^Greywell$' 2>/dev/null").c_str(), "r");
   if (pipe == nullptr) return;
@@ -126,9 +133,13 @@ void PressEscapeSoon() {
   pclose(pipe);
   while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
   if (window.empty()) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::string command = display + " xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool failed\n");
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (std::system(command.c_str()) == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  std::fprintf(stderr, "xdotool failed\n");
 }
 
 TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
@@ -139,7 +150,7 @@ TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
              "ksFXPlayEx(13, 'speech.ogg', 1, 0)\nprint('after')\nksTerminate()\n");
   RunOptions options;
   options.display = true;
-  std::thread escape(PressEscapeSoon);
+  std::thread escape(PressEscapeWhilePlaying, std::cref(game));
   RunResult result = RunKestrum(game, options);
   escape.join();
   EXPECT_EQ(result.exit_status, 0) << result.err;

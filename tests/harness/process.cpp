@@ -60,9 +60,12 @@ std::string VirtualDisplay() {
   static std::once_flag once;
   static std::string display;
   std::call_once(once, [] {
-    const char* existing = std::getenv("DISPLAY");
-    if (existing != nullptr && *existing != '\0') {
-      display = existing;
+    // Each test process gets a display of its own: tests running side by
+    // side find windows by their title and must never meet each other's.
+    // KESTRUM_TEST_DISPLAY names an existing display instead, to watch.
+    const char* chosen = std::getenv("KESTRUM_TEST_DISPLAY");
+    if (chosen != nullptr && *chosen != '\0') {
+      display = chosen;
       return;
     }
     int fds[2];
