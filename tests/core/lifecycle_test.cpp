@@ -8,15 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/harness/process.h"
 
@@ -30,51 +24,16 @@ using test::RunResult;
 
 const char kWindowed[] = "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n";
 
-// A display of the test's own, so that tests running side by side never
-// find, move over or close each other's windows.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      if (fds[1] != 3) close(fds[1]);
-      if (fds[0] != 3) close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {};
-    ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (pid_ > 0 && n > 0) name_ = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
-  }
-  ~PrivateDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-  const std::string& name() const { return name_; }
-  RunOptions Options(double timeout = 30) const {
-    RunOptions options;
-    options.env = {{"DISPLAY", name_}};
-    options.timeout_seconds = timeout;
-    return options;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+// Options for a run on the test process's own virtual display. X only, so
+// that a display that cannot be reached fails plainly instead of running on
+// some other video back end.
+RunOptions OnDisplay(double timeout = 30) {
+  RunOptions options;
+  options.display = true;
+  options.env = {{"SDL_VIDEODRIVER", "x11"}};
+  options.timeout_seconds = timeout;
+  return options;
+}
 
 // The log's MAIN lines without the warnings that depend on the machine.
 std::vector<std::string> MainSteps(const std::string& log) {
@@ -93,7 +52,9 @@ int RunOn(const std::string& display, const std::string& command) {
 // The first line a command prints on a display.
 std::string Capture(const std::string& display, const std::string& command) {
   std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
-  std::FILE* pipe = popen(line.c_str(), "r");
+  // Close-on-exec, so the engine started meanwhile holds no copy of the pipe
+  // and the read ends when the command does.
+  std::FILE* pipe = popen(line.c_str(), "re");
   if (pipe == nullptr) return {};
   char buffer[256] = {};
   std::string text = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
@@ -104,7 +65,7 @@ std::string Capture(const std::string& display, const std::string& command) {
 
 std::string WaitForWindow(const std::string& display) {
   for (int attempt = 0; attempt < 200; ++attempt) {
-    std::string id = Capture(display, "xdotool search --onlyvisible --name '^Greywell$'");
+    std::string id = Capture(display, "xdotool search --name '^Greywell$'");
     if (!id.empty()) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -112,6 +73,30 @@ std::string WaitForWindow(const std::string& display) {
 }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// Waits until the game's log shows the main loop running. Nothing is spawned
+// before: a child started while the harness starts the engine could inherit
+// the engine's pipes.
+bool WaitForMainLoop(const GameFolder& game) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Read("kestrum.log").find("Entering main loop...") != std::string::npos) return true;
+    Pause(100);
+  }
+  return false;
+}
+
+// Waits up to a minute for the game to write a file, and a moment more for
+// the writing to end.
+bool WaitForFile(const GameFolder& game, const std::string& name) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Exists(name)) {
+      Pause(200);
+      return true;
+    }
+    Pause(100);
+  }
+  return false;
+}
 
 TEST(TimerTickTest, StepsOncePerWholeSecondFromTheLastStep) {
   TimerTick tick;
@@ -138,8 +123,7 @@ TEST(LifecycleTest, InitAndTerminateLogTheirStepsInOrder) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksTerminate()\nprint('after terminate')\n");
-  PrivateDisplay display;
-  RunResult run = RunKestrum(game, display.Options());
+  RunResult run = RunKestrum(game, OnDisplay());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "") << "ksTerminate never returns to the script";
   EXPECT_EQ(MainSteps(run.log), (std::vector<std::string>{
@@ -169,8 +153,7 @@ TEST(LifecycleTest, InitEmptiesTheWorldAndRunDumpsIt) {
              "function bye() ksTerminate() end\n"
              "ksTimerCreateGlobal(1, 1, 'bye')\n"
              "ksRun()\n");
-  PrivateDisplay display;
-  RunResult run = RunKestrum(game, display.Options());
+  RunResult run = RunKestrum(game, OnDisplay());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::vector<std::string> core = test::LogMessagesOf(run.log, "CORE");
   // One room: the one built after ksInit. The built-in zoom "black" exists.
@@ -193,8 +176,7 @@ TEST(LifecycleTest, ASecondInitEmptiesTheWorldButOpensNoSecondWindow) {
              "function bye() ksTerminate() end\n"
              "ksTimerCreateGlobal(1, 1, 'bye')\n"
              "ksRun()\n");
-  PrivateDisplay display;
-  RunResult run = RunKestrum(game, display.Options());
+  RunResult run = RunKestrum(game, OnDisplay());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
   EXPECT_EQ(std::count(main.begin(), main.end(), "Initializing media layer..."), 1);
@@ -210,22 +192,22 @@ TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
-  PrivateDisplay display;
-  ASSERT_FALSE(display.name().empty());
+  const std::string x = test::VirtualDisplay();
   std::string window_class;
   std::thread closer([&] {
-    std::string window = WaitForWindow(display.name());
+    if (!WaitForMainLoop(game)) return;
+    std::string window = WaitForWindow(x);
     if (window.empty()) return;
-    window_class = Capture(display.name(), "xprop -id " + window + " WM_CLASS");
+    window_class = Capture(x, "xprop -id " + window + " WM_CLASS");
     Pause(500);
-    RunOn(display.name(), "xdotool windowclose " + window);
+    RunOn(x, "xdotool windowclose " + window);
   });
-  RunResult run = RunKestrum(game, display.Options());
+  RunResult run = RunKestrum(game, OnDisplay());
   closer.join();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "ksRun returned\n");
-  EXPECT_NE(window_class.find("\"Ambrel\""), std::string::npos) << window_class;
+  EXPECT_NE(window_class.find("\"Ambrel\""), std::string::npos) << window_class << " on " << x << "\n" << run.log << "\nstderr: " << run.err << "\nstdout: " << run.out;
   std::vector<std::string> main = MainSteps(run.log);
   EXPECT_NE(std::find(main.begin(), main.end(), "Entering main loop..."), main.end());
   EXPECT_EQ(std::find(main.begin(), main.end(), "Terminating..."), main.end())
@@ -250,8 +232,7 @@ TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
   GameFolder game;
   game.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 1\n");
   game.Write("main.ks", "ksInit()\nksTerminate()\n");
-  PrivateDisplay display;
-  RunResult paced = RunKestrum(game, display.Options());
+  RunResult paced = RunKestrum(game, OnDisplay());
   EXPECT_EQ(paced.exit_status, 0);
   bool has_swap_control = paced.log.find("no swap control") == std::string::npos;
   if (has_swap_control) GTEST_SKIP() << "this display has swap control";
@@ -260,7 +241,7 @@ TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
   GameFolder unpaced;
   unpaced.Write("kestrum.cfg", std::string(kWindowed) + "VSYNC 0\n");
   unpaced.Write("main.ks", "ksInit()\nksTerminate()\n");
-  RunResult free = RunKestrum(unpaced, display.Options());
+  RunResult free = RunKestrum(unpaced, OnDisplay());
   EXPECT_EQ(free.exit_status, 0);
   EXPECT_EQ(free.log.find("pacing frames to"), std::string::npos);
 }
@@ -302,28 +283,34 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
              "  ksTexture(face, 'gate_' .. side .. '.jpg')\n"
              "end\n"
              "ksEnd(NODE) ksEnd(ROOM)\n"
-             "function before() ksScreenshot('before.ppm') ksTimerCreateGlobal(1, 3, 'after') end\n"
-             "function after() ksScreenshot('after.ppm') end\n"
-             "ksTimerCreateGlobal(1, 1, 'before')\n"
+             // Once a second: the first picture, then, after the player has
+             // moved the pointer and put it back, the second.
+             "local step = 0\n"
+             "function watch()\n"
+             "  step = step + 1\n"
+             "  if step == 1 then ksScreenshot('before.ppm') end\n"
+             "  local moved = io.open('moved')\n"
+             "  if moved then moved:close() ksScreenshot('after.ppm') return end\n"
+             "  ksTimerCreateGlobal(1, 1, 'watch')\n"
+             "end\n"
+             "ksTimerCreateGlobal(1, 1, 'watch')\n"
              "ksRun()\n"
              "print('closed')\n");
-  PrivateDisplay display;
-  ASSERT_FALSE(display.name().empty());
-  const std::string& x = display.name();
+  const std::string x = test::VirtualDisplay();
   std::string window;
-  std::thread player([&x, &window] {
+  std::thread player([&] {
+    if (!WaitForMainLoop(game)) return;
     window = WaitForWindow(x);
     if (window.empty()) return;
-    // The first picture is taken a second into the loop; then the pointer
-    // rests in the right edge zone for a moment and comes back.
-    Pause(2000);
+    if (!WaitForFile(game, "before.ppm")) return;
     RunOn(x, "xdotool mousemove --window " + window + " 635 240");
     Pause(500);
     RunOn(x, "xdotool mousemove --window " + window + " 320 240 click 1 click 3");
-    Pause(2500);
+    game.Write("moved", "");
+    if (!WaitForFile(game, "after.ppm")) return;
     RunOn(x, "xdotool windowclose " + window);
   });
-  RunResult run = RunKestrum(game, display.Options(40));
+  RunResult run = RunKestrum(game, OnDisplay(90));
   player.join();
   EXPECT_FALSE(window.empty()) << "the window was found";
   EXPECT_FALSE(run.timed_out) << "closing the window ends the game";
