@@ -29,6 +29,7 @@ constexpr int kLogoSlot = 29;
 
 TimerTick g_timer_tick;
 bool g_terminating = false;
+bool g_initialised = false;
 
 void InstallCallbacks() {
   PlatformCallbacks callbacks;
@@ -66,6 +67,16 @@ bool TimerTick::Due(std::uint32_t now) {
 
 void InitEngine() {
   const Settings& settings = GetSettings();
+  if (g_initialised) {
+    // A second window and second threads would only leak; a script calling
+    // again gets what ksInit promises it, an empty world.
+    Log(LOG_MAIN, "WARNING | ksInit : engine already running, world emptied");
+    ResetWorld();
+    CreateBuiltInZoom();
+    ResetPresentationState();
+    return;
+  }
+  g_initialised = true;
   Log(LOG_MAIN, "*** Log file started ***");
   Log(LOG_MAIN, "Initializing %s...", kGameTitle);
   // A world the script built before this point is dropped here.

@@ -13,8 +13,7 @@ namespace {
 
 bool IsQuit(const SDL_Event& event) {
   return event.type == SDL_QUIT ||
-         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
-         IsX11WindowDestroyed(event);
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 int ButtonCode(Uint8 button) {
@@ -102,7 +101,7 @@ int PollEscape() {
   PlatformState& p = Platform();
   SDL_Event event;
   if (!p.video_ready || !SDL_PollEvent(&event)) return 0;
-  if (IsQuit(event)) {
+  if (IsQuit(event) || X11WindowLost()) {
     p.quit_pending = true;
     return 0;
   }

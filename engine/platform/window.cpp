@@ -200,6 +200,7 @@ void CreateMainWindow(int width, int height, int depth, const char* title, bool 
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  Log(LOG_CORE, "Video driver: %s", driver != nullptr ? driver : "none");
   p.flush_before_swap = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
   SetSwapInterval();
 

@@ -19,14 +19,24 @@ std::atomic<int> g_errors_logged{0};
 Window g_window = 0;
 
 int OnXError(Display*, XErrorEvent* error) {
-  // X protocol codes; the GLX drawable error follows the same loss.
   constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
-  if (error->error_code == kBadWindow || error->error_code == kBadDrawable ||
+  if ((error->error_code == kBadWindow || error->error_code == kBadDrawable) &&
       error->resourceid == g_window)
     g_window_lost.store(true);
   if (g_errors_logged.fetch_add(1) < 5)
     Log(LOG_MAIN, "WARNING | X error %d (request %d) on resource 0x%lx", error->error_code,
         error->request_code, error->resourceid);
+  return 0;
+}
+
+// Raw X events are looked at as they arrive and never queued, so they do not
+// crowd the queue that the Escape poll takes one event at a time.
+int WatchRawEvents(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  if (event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == g_window) g_window_lost.store(true);
+  }
   return 0;
 }
 
@@ -43,15 +53,8 @@ void GuardX11Window(SDL_Window* window) {
   g_window = info.info.x11.window;
   g_window_lost.store(false);
   set_handler(OnXError);
+  SDL_SetEventFilter(WatchRawEvents, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
-
-bool IsX11WindowDestroyed(const SDL_Event& event) {
-  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
-  return x.type == DestroyNotify && x.xdestroywindow.window == g_window;
 }
 
 bool X11WindowLost() { return g_window_lost.load(); }

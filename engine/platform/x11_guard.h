@@ -8,11 +8,11 @@
 
 namespace kestrum {
 
-// Replaces Xlib's error handler when the window is an X window.
+// When the window is an X window: replaces Xlib's error handler and watches
+// for the window's destruction.
 void GuardX11Window(SDL_Window* window);
-// Whether the event says the window was destroyed from outside.
-bool IsX11WindowDestroyed(const SDL_Event& event);
-// Whether an X error showed that the window or its drawable is gone.
+// Whether the window was destroyed from outside, or an X error showed that
+// it or its drawable is gone.
 bool X11WindowLost();
 
 }  // namespace kestrum

@@ -24,9 +24,13 @@ using test::RunResult;
 
 const char kWindowed[] = "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n";
 
+// Options for a run on the test process's own virtual display. X only, so
+// that a display that cannot be reached fails plainly instead of running on
+// some other video back end.
 RunOptions OnDisplay(double timeout = 30) {
   RunOptions options;
   options.display = true;
+  options.env = {{"SDL_VIDEODRIVER", "x11"}};
   options.timeout_seconds = timeout;
   return options;
 }
@@ -39,25 +43,60 @@ std::vector<std::string> MainSteps(const std::string& log) {
   return steps;
 }
 
-// Runs a shell command against the test display.
-int OnTestDisplay(const std::string& command) {
-  std::string line = "DISPLAY=" + test::VirtualDisplay() + " " + command + " >/dev/null 2>&1";
+// Runs a shell command against a display.
+int RunOn(const std::string& display, const std::string& command) {
+  std::string line = "DISPLAY=" + display + " " + command + " >/dev/null 2>&1";
   return std::system(line.c_str());
 }
 
-std::string WaitForWindow() {
-  std::string command = "DISPLAY=" + test::VirtualDisplay() +
-                        " timeout 20 xdotool search --sync --name '^Greywell$' 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
+// The first line a command prints on a display.
+std::string Capture(const std::string& display, const std::string& command) {
+  std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
+  // Close-on-exec, so the engine started meanwhile holds no copy of the pipe
+  // and the read ends when the command does.
+  std::FILE* pipe = popen(line.c_str(), "re");
   if (pipe == nullptr) return {};
-  char buffer[64] = {};
-  std::string id = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+  char buffer[256] = {};
+  std::string text = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
   pclose(pipe);
-  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-  return id;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string WaitForWindow(const std::string& display) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::string id = Capture(display, "xdotool search --name '^Greywell$'");
+    if (!id.empty()) return id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
 }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// Waits until the game's log shows the main loop running. Nothing is spawned
+// before: a child started while the harness starts the engine could inherit
+// the engine's pipes.
+bool WaitForMainLoop(const GameFolder& game) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Read("kestrum.log").find("Entering main loop...") != std::string::npos) return true;
+    Pause(100);
+  }
+  return false;
+}
+
+// Waits up to a minute for the game to write a file, and a moment more for
+// the writing to end.
+bool WaitForFile(const GameFolder& game, const std::string& name) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Exists(name)) {
+      Pause(200);
+      return true;
+    }
+    Pause(100);
+  }
+  return false;
+}
 
 TEST(TimerTickTest, StepsOncePerWholeSecondFromTheLastStep) {
   TimerTick tick;
@@ -127,21 +166,48 @@ TEST(LifecycleTest, InitEmptiesTheWorldAndRunDumpsIt) {
       << "ksTerminate from a timer handler ends the process";
 }
 
+TEST(LifecycleTest, ASecondInitEmptiesTheWorldButOpensNoSecondWindow) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  game.Write("main.ks",
+             "ksInit()\n"
+             "ksCreate(ROOM, 'lost')\n"
+             "ksInit()\n"
+             "function bye() ksTerminate() end\n"
+             "ksTimerCreateGlobal(1, 1, 'bye')\n"
+             "ksRun()\n");
+  RunResult run = RunKestrum(game, OnDisplay());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
+  EXPECT_EQ(std::count(main.begin(), main.end(), "Initializing media layer..."), 1);
+  EXPECT_EQ(std::count(main.begin(), main.end(),
+                       "WARNING | ksInit : engine already running, world emptied"),
+            1);
+  std::vector<std::string> core = test::LogMessagesOf(run.log, "CORE");
+  EXPECT_NE(std::find(core.begin(), core.end(), "Rooms: 0"), core.end());
+  EXPECT_NE(std::find(core.begin(), core.end(), "Zooms: 1"), core.end()) << "zoom \"black\" again";
+}
+
 TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
   game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
-  std::thread closer([] {
-    std::string window = WaitForWindow();
+  const std::string x = test::VirtualDisplay();
+  std::string window_class;
+  std::thread closer([&] {
+    if (!WaitForMainLoop(game)) return;
+    std::string window = WaitForWindow(x);
     if (window.empty()) return;
+    window_class = Capture(x, "xprop -id " + window + " WM_CLASS");
     Pause(500);
-    OnTestDisplay("xdotool windowclose " + window);
+    RunOn(x, "xdotool windowclose " + window);
   });
   RunResult run = RunKestrum(game, OnDisplay());
   closer.join();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "ksRun returned\n");
+  EXPECT_NE(window_class.find("\"Ambrel\""), std::string::npos) << window_class << " on " << x << "\n" << run.log << "\nstderr: " << run.err << "\nstdout: " << run.out;
   std::vector<std::string> main = MainSteps(run.log);
   EXPECT_NE(std::find(main.begin(), main.end(), "Entering main loop..."), main.end());
   EXPECT_EQ(std::find(main.begin(), main.end(), "Terminating..."), main.end())
@@ -217,25 +283,37 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
              "  ksTexture(face, 'gate_' .. side .. '.jpg')\n"
              "end\n"
              "ksEnd(NODE) ksEnd(ROOM)\n"
-             "function before() ksScreenshot('before.ppm') ksTimerCreateGlobal(1, 3, 'after') end\n"
-             "function after() ksScreenshot('after.ppm') end\n"
-             "ksTimerCreateGlobal(1, 1, 'before')\n"
+             // Once a second: the first picture, then, after the player has
+             // moved the pointer and put it back, the second.
+             "local step = 0\n"
+             "function watch()\n"
+             "  step = step + 1\n"
+             "  if step == 1 then ksScreenshot('before.ppm') end\n"
+             "  local moved = io.open('moved')\n"
+             "  if moved then moved:close() ksScreenshot('after.ppm') return end\n"
+             "  ksTimerCreateGlobal(1, 1, 'watch')\n"
+             "end\n"
+             "ksTimerCreateGlobal(1, 1, 'watch')\n"
              "ksRun()\n"
              "print('closed')\n");
-  std::thread player([] {
-    std::string window = WaitForWindow();
+  const std::string x = test::VirtualDisplay();
+  std::string window;
+  std::thread player([&] {
+    if (!WaitForMainLoop(game)) return;
+    window = WaitForWindow(x);
     if (window.empty()) return;
-    // The first picture is taken a second into the loop; then the pointer
-    // rests in the right edge zone for a moment and comes back.
-    Pause(2000);
-    OnTestDisplay("xdotool mousemove --window " + window + " 635 240");
+    if (!WaitForFile(game, "before.ppm")) return;
+    RunOn(x, "xdotool mousemove --window " + window + " 635 240");
     Pause(500);
-    OnTestDisplay("xdotool mousemove --window " + window + " 320 240 click 1 click 3");
-    Pause(2500);
-    OnTestDisplay("xdotool windowclose " + window);
+    RunOn(x, "xdotool mousemove --window " + window + " 320 240 click 1 click 3");
+    game.Write("moved", "");
+    if (!WaitForFile(game, "after.ppm")) return;
+    RunOn(x, "xdotool windowclose " + window);
   });
-  RunResult run = RunKestrum(game, OnDisplay(40));
+  RunResult run = RunKestrum(game, OnDisplay(90));
   player.join();
+  EXPECT_FALSE(window.empty()) << "the window was found";
+  EXPECT_FALSE(run.timed_out) << "closing the window ends the game";
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "closed\n");
   std::string before = game.Read("before.ppm"), after = game.Read("after.ppm");
