@@ -102,19 +102,26 @@ ksTerminate()
 
 TEST(EngineAudioTest, PlayExWithWaitBlocksTheScriptUntilTheSoundEnds) {
   GameFolder game;
-  MakeTone(game.File("voice.ogg"), 0.7, 440);
+  MakeTone(game.File("voice.ogg"), 2.5, 440);
   MakeTone(game.File("after.ogg"), 0.2, 660);
-  game.Write("main.lua", Script("ksFXPlayEx(13, 'voice.ogg', 1, 0)\nksFXPlay('after.ogg')", "ksTerminate()"));
+  // The script measures the wait itself; the audio thread's own "Auto
+  // stopping" line may be written just before or just after the wait ends.
+  game.Write("main.lua", Script("local before = os.time()\n"
+                                "ksFXPlayEx(13, 'voice.ogg', 1, 0)\n"
+                                "print(os.difftime(os.time(), before) >= 2)\n"
+                                "ksFXPlay('after.ogg')",
+                                "ksTerminate()"));
   RunOptions options;
   options.display = true;
   RunResult result = RunKestrum(game, options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "true\n");
   std::vector<std::string> audio = LogMessagesOf(result.log, "AUDIO");
-  auto ended = std::find(audio.begin(), audio.end(), "Auto stopping channel 13");
+  auto voice = std::find(audio.begin(), audio.end(), "Loading voice.ogg at channel 13");
   auto next = std::find(audio.begin(), audio.end(), "Loading after.ogg at channel 14");
-  ASSERT_NE(ended, audio.end());
+  ASSERT_NE(voice, audio.end());
   ASSERT_NE(next, audio.end());
-  EXPECT_LT(ended, next);
+  EXPECT_LT(voice, next);
 }
 
 // Presses Escape in the game's window once the log shows the sound playing,

@@ -49,6 +49,34 @@ void StopXvfb() {
   }
 }
 
+// Starts a private Xvfb and returns its display number, or -1.
+int StartPrivateXvfb() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    // The read end may itself be descriptor 3: closing it after the dup2
+    // would close the descriptor Xvfb is to write to.
+    if (fds[0] != 3) close(fds[0]);
+    dup2(fds[1], 3);
+    if (fds[1] != 3) close(fds[1]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[32] = {};
+  ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+  close(fds[0]);
+  if (n <= 0) return -1;
+  g_xvfb = pid;
+  std::atexit(StopXvfb);
+  return std::atoi(buffer);
+}
+
 }  // namespace
 
 std::string BinDir() { return KESTRUM_BIN_DIR; }
@@ -60,38 +88,16 @@ std::string VirtualDisplay() {
   static std::once_flag once;
   static std::string display;
   std::call_once(once, [] {
-    // Each test process gets a display of its own: tests running side by
-    // side find windows by their title and must never meet each other's.
-    // KESTRUM_TEST_DISPLAY names an existing display instead, to watch.
-    const char* chosen = std::getenv("KESTRUM_TEST_DISPLAY");
-    if (chosen != nullptr && *chosen != '\0') {
-      display = chosen;
+    // The test command starts one virtual display for the whole run; a test
+    // program started by hand without one gets its own.
+    const char* existing = std::getenv("DISPLAY");
+    if (existing != nullptr && *existing != '\0') {
+      display = existing;
       return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid == 0) {
-      // The read end may itself be descriptor 3: closing it after the dup2
-      // would close the display descriptor Xvfb is to write to.
-      if (fds[0] != 3) close(fds[0]);
-      dup2(fds[1], 3);
-      if (fds[1] != 3) close(fds[1]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {};
-    ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (pid < 0 || n <= 0) throw std::runtime_error("could not start Xvfb");
-    g_xvfb = pid;
-    std::atexit(StopXvfb);
-    display = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+    int number = StartPrivateXvfb();
+    if (number < 0) throw std::runtime_error("could not start Xvfb");
+    display = ":" + std::to_string(number);
   });
   return display;
 }

@@ -45,8 +45,9 @@ RunResult RunProgram(const std::string& program, const std::string& working_dire
 // Runs build/bin/kestrum in the game folder.
 RunResult RunKestrum(const GameFolder& folder, const RunOptions& options = {});
 
-// The X display for windowed tests: a private Xvfb for this test process, or
-// the display named by KESTRUM_TEST_DISPLAY.
+// The X display for windowed tests: $DISPLAY when set, else a private Xvfb.
+// Test programs that open windows are run one at a time (see
+// tests/CMakeLists.txt), since tests find the engine's window by its title.
 std::string VirtualDisplay();
 
 // The log's lines without their time stamps: "MAIN Loading script 'main'...".
