@@ -8,14 +8,8 @@ build_dir=${1:-build-bench}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BENCHMARKS=ON -DKESTRUM_TESTS=OFF >/dev/null
 cmake --build "$build_dir" --target node_load_bench -j2 >/dev/null
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  xvfb_pid=$!
-  read -r -u 3 display_number
-  export DISPLAY=":$display_number"
-fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+source scripts/virtual-display.sh
+start_virtual_display if-none
 
 export LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1
 cd "$(mktemp -d)"

@@ -39,13 +39,10 @@ esac
 mkdir -p "$tour"
 rm -f "$tour"/*.bmp
 
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -u 3 display_number
-echo "Touring the sample game on virtual display :$display_number..."
-DISPLAY=":$display_number" LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1 \
+source scripts/virtual-display.sh
+start_virtual_display
+echo "Touring the sample game on virtual display $DISPLAY..."
+LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1 \
   ALSOFT_DRIVERS=null KESTRUM_TOUR="$tour" timeout 120 "$kestrum" "$game"
 count=$(find "$tour" -name '*.bmp' | wc -l)
 echo "Saved $count views of the sample game into $tour"
