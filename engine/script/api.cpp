@@ -142,10 +142,6 @@ const ApiFunction kApiTable[] = {
     {"ksInit", api::ksInit},
     {"ksRun", api::ksRun},
     {"ksTerminate", api::ksTerminate},
-    // Engine extensions for tours and tests: capture the next presented
-    // frame; face the camera to a side of the node at once.
-    {"ksScreenshot", api::ksScreenshot},
-    {"ksCamera", api::ksCamera},
     {"ksLoadSettings", api::ksLoadSettings},
     {"ksSet", api::ksSet},
     {"ksGet", api::ksGet},
@@ -179,6 +175,11 @@ const ApiFunction kApiTable[] = {
     {"ksMusicStop", api::ksMusicStop},
     {"ksMusicFadeIn", api::ksMusicFadeIn},
     {"ksMusicFadeOut", api::ksMusicFadeOut},
+
+    // Engine extensions for tours and tests: capture the next presented
+    // frame; face the camera to a side of the node at once.
+    {"ksScreenshot", api::ksScreenshot},
+    {"ksCamera", api::ksCamera},
 };
 
 }  // namespace
