@@ -11,8 +11,6 @@ namespace kestrum {
 
 namespace {
 
-std::uint32_t g_last_tick = 0;
-
 void StartTimer(std::int32_t& count, TimerRecord* timers, int timer_id, int interval, const char* function) {
   int slot = 0;
   for (int i = 1; i <= count && i < kTimerCapacity; ++i) {
@@ -63,15 +61,6 @@ void StartGlobalTimer(int timer_id, int interval, const char* function) {
   Log(LOG_MAIN, "Starting timer %d...", timer_id);
   WorldRecord& w = World();
   StartTimer(w.timer_count, w.timers, timer_id, interval, function);
-}
-
-void TickTimers() { TickTimersAt(TickCount()); }
-
-void TickTimersAt(std::uint32_t now_ms) {
-  // Unsigned difference, so the tick counter may wrap.
-  if (now_ms - g_last_tick < 1000) return;
-  g_last_tick = now_ms;
-  AdvanceTimers();
 }
 
 void AdvanceTimers() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/lifecycle.h"
 #include "engine/world/building.h"
 #include "tests/script/script_fixture.h"
 
@@ -17,6 +18,7 @@ using test::HasLine;
 
 // The tick clock only moves forward across tests, as the real one does.
 std::uint32_t g_clock = 0;
+TimerTick g_tick;
 
 class TimersTest : public test::ScriptTest {
  protected:
@@ -28,7 +30,7 @@ class TimersTest : public test::ScriptTest {
   }
   void Tick(std::uint32_t milliseconds = 1000) {
     g_clock += milliseconds;
-    TickTimersAt(g_clock);
+    if (g_tick.Due(g_clock)) AdvanceTimers();
   }
   std::string Rings() {
     Run("joined = table.concat(rings)");
