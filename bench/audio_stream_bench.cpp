@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "resource/lookup.h"
 
 namespace {

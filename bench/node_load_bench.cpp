@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
-#include "engine/ui/pointer.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
+#include "engine/ui/pointer.h"
 #include "resource/lookup.h"
 
 extern char** environ;

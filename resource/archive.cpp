@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/endian.h"
+#include "engine/base/endian.h"
 
 namespace kestrum {
 

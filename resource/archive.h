@@ -1,6 +1,6 @@
 // The resource archive: a 260-byte header, a flat table of 92-byte entries,
 // and every stored file's bytes unchanged at the offset its entry gives.
-// Shared by the engine and respack, so it depends on nothing of the engine.
+// Shared by the engine and respack, so it depends only on engine/base.
 #pragma once
 
 #include <cstddef>

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-#include "engine/core/engine_files.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/engine_files.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace kestrum {
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/engine_exit.h"
+#include "engine/base/engine_exit.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

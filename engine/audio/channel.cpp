@@ -13,8 +13,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/channel_table.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/platform/platform.h"
 #include "resource/lookup.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/channel_table.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

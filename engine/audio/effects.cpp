@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/base/settings.h"
 #include "engine/core/lifecycle.h"
-#include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

@@ -13,9 +13,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/endian.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/endian.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

@@ -4,8 +4,8 @@
 
 #include "engine/audio/channel_table.h"
 #include "engine/audio/tracks.h"
-#include "engine/core/endian.h"
-#include "engine/core/text.h"
+#include "engine/base/endian.h"
+#include "engine/base/text.h"
 
 namespace kestrum {
 

@@ -1,7 +1,7 @@
 #include "engine/audio/tracks.h"
 
 #include "engine/audio/music.h"
-#include "engine/core/text.h"
+#include "engine/base/text.h"
 #include "engine/world/world.h"
 
 namespace kestrum {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/audio/audio_engine.h"
-#include "engine/core/engine_exit.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/engine_exit.h"
-#include "engine/core/engine_files.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-#include "engine/script/api.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/engine_files.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
+#include "engine/script/api/api.h"
 #include "engine/script/script_state.h"
 
 namespace kestrum {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace kestrum {
 

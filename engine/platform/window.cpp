@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/engine_exit.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/platform/display_mode.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_state.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace kestrum {
 

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace kestrum {
 

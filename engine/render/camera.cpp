@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 namespace kestrum {
 

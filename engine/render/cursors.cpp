@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/render/texture_slot.h"
 #include "engine/render/textures.h"
 

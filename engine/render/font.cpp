@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/settings.h"
-#include "engine/core/text.h"
+#include "engine/base/settings.h"
+#include "engine/base/text.h"
 #include "engine/render/texture_slot.h"
 #include "engine/render/textures.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"

@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace kestrum {
 

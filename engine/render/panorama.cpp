@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/textures.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/text.h"
+#include "engine/base/text.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
 #include "engine/render/panorama.h"

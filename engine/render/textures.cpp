@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/render/font.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/media.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/script/handlers.h"
 #include "engine/script/reactions.h"
 #include "engine/world/building.h"

@@ -1,7 +1,7 @@
 #include "engine/script/handlers.h"
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/script/script_state.h"
 
 namespace kestrum {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/script/handlers.h"
 #include "engine/world/world.h"
 

@@ -1,8 +1,8 @@
 #include "engine/script/reactions.h"
 
-#include "engine/core/engine_exit.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

@@ -1,6 +1,6 @@
 #include "engine/ui/pointer.h"
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/world/world.h"
 
 namespace kestrum {

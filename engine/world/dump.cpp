@@ -2,9 +2,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/core/engine_exit.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/world/world.h"
 

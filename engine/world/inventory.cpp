@@ -1,7 +1,7 @@
 #include "engine/world/inventory.h"
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/endian.h"
+#include "engine/base/endian.h"
 
 namespace kestrum {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/engine_exit.h"
-#include "engine/core/log.h"
+#include "engine/base/engine_exit.h"
+#include "engine/base/log.h"
 
 namespace kestrum {
 

@@ -10,7 +10,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "resource/lookup.h"
 #include "tests/harness/process.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "tests/audio/audio_fixture.h"
 
 namespace kestrum::test {

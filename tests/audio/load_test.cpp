@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "tests/audio/audio_fixture.h"
 #include "tests/harness/game_folder.h"
 

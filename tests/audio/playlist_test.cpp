@@ -11,7 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "tests/audio/audio_fixture.h"
 #include "tests/harness/process.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 #include "tests/audio/audio_fixture.h"

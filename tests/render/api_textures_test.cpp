@@ -5,7 +5,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/textures.h"
-#include "engine/script/api.h"
+#include "engine/script/api/api.h"
 #include "engine/script/script_state.h"
 #include "engine/world/world.h"
 #include "tests/harness/process.h"

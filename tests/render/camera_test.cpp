@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 namespace kestrum::test {
 namespace {

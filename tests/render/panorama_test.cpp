@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
-#include "engine/ui/pointer.h"
 #include "engine/render/textures.h"
+#include "engine/ui/pointer.h"
 #include "tests/render/render_helpers.h"
 
 namespace kestrum::test {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/render/textures.h"
 #include "resource/lookup.h"
 #include "tests/harness/process.h"

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
-#include "engine/ui/pointer.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
+#include "engine/ui/pointer.h"
 #include "engine/world/building.h"
 #include "engine/world/inventory.h"
 #include "engine/world/world.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "tests/render/render_helpers.h"
 
 namespace kestrum::test {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "resource/lookup.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/process.h"

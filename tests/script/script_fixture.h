@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/script/api.h"
+#include "engine/script/api/api.h"
 #include "engine/script/script_state.h"
 #include "tests/world/world_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "engine/world/world.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/process.h"

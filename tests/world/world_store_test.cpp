@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/engine_exit.h"
+#include "engine/base/engine_exit.h"
 #include "engine/world/building.h"
 #include "tests/world/world_fixture.h"
 

@@ -14,7 +14,7 @@
 #include <set>
 #include <system_error>
 
-#include "engine/core/text.h"
+#include "engine/base/text.h"
 #include "resource/archive.h"
 #include "tools/respack/respack.h"
 

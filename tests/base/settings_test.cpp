@@ -1,4 +1,4 @@
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 #include <gtest/gtest.h>
 

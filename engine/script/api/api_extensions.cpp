@@ -1,23 +1,14 @@
-#include "engine/core/lifecycle.h"
-#include "engine/core/log.h"
+// The engine's own script functions for tours and tests: capture the next
+// presented frame; face the camera to a side of the node at once.
+#include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/script/args.h"
-#include "engine/script/lua.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
 
-namespace kestrum::api {
+namespace kestrum {
 
-int ksInit(lua_State*) {
-  InitEngine();
-  return 0;
-}
-
-int ksRun(lua_State*) {
-  RunMainLoop();
-  return 0;
-}
-
-int ksTerminate(lua_State*) { TerminateEngine(); }
+namespace {
 
 // ksScreenshot (file): the next presented frame goes to the file (.bmp, .tga,
 // else binary PPM).
@@ -40,4 +31,13 @@ int ksCamera(lua_State* L) {
   return 0;
 }
 
-}  // namespace kestrum::api
+const ApiFunction kFunctions[] = {
+    {"ksScreenshot", ksScreenshot},
+    {"ksCamera", ksCamera},
+};
+
+}  // namespace
+
+extern const ApiFamily kExtensionsApi = kFunctions;
+
+}  // namespace kestrum

@@ -1,4 +1,4 @@
-#include "engine/script/args.h"
+#include "engine/script/api/args.h"
 
 #include <cmath>
 #include <limits>

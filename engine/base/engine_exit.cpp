@@ -1,4 +1,4 @@
-#include "engine/core/engine_exit.h"
+#include "engine/base/engine_exit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/process.h"
 

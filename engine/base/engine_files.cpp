@@ -1,4 +1,4 @@
-#include "engine/core/engine_files.h"
+#include "engine/base/engine_files.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,26 @@
-// Script functions that read and change the settings record.
-#include "engine/core/settings.h"
-#include "engine/script/args.h"
-#include "engine/world/building.h"
+// Script functions that start, run and end the engine, and that read and
+// change the settings record.
+#include "engine/base/settings.h"
+#include "engine/core/lifecycle.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
 #include "engine/world/world.h"
 
-namespace kestrum::api {
+namespace kestrum {
+
+namespace {
+
+int ksInit(lua_State*) {
+  InitEngine();
+  return 0;
+}
+
+int ksRun(lua_State*) {
+  RunMainLoop();
+  return 0;
+}
+
+int ksTerminate(lua_State*) { TerminateEngine(); }
 
 int ksLoadSettings(lua_State* L) {
   ReadSettingsFile(ArgString(L, 1));
@@ -34,24 +50,17 @@ int ksGet(lua_State* L) {
   return 1;
 }
 
-// Code OBJECT switches the bound object; the others are configuration
-// switches.
-int ksEnable(lua_State* L) {
-  int code = ArgInt(L, 1);
-  if (code == OBJECT)
-    SetObjectEnabled(true);
-  else
-    SetSwitch(code, true);
-  return 0;
-}
+const ApiFunction kFunctions[] = {
+    {"ksInit", ksInit},
+    {"ksRun", ksRun},
+    {"ksTerminate", ksTerminate},
+    {"ksLoadSettings", ksLoadSettings},
+    {"ksSet", ksSet},
+    {"ksGet", ksGet},
+};
 
-int ksDisable(lua_State* L) {
-  int code = ArgInt(L, 1);
-  if (code == OBJECT)
-    SetObjectEnabled(false);
-  else
-    SetSwitch(code, false);
-  return 0;
-}
+}  // namespace
 
-}  // namespace kestrum::api
+extern const ApiFamily kLifecycleApi = kFunctions;
+
+}  // namespace kestrum

@@ -1,4 +1,4 @@
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 #include <cctype>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/endian.h"
-#include "engine/core/text.h"
+#include "engine/base/endian.h"
+#include "engine/base/text.h"
 
 namespace kestrum {
 

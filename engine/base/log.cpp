@@ -1,10 +1,10 @@
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 namespace kestrum {
 

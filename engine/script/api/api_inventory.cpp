@@ -1,9 +1,12 @@
 // Script functions of the inventory.
-#include "engine/script/args.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
 #include "engine/script/reactions.h"
 #include "engine/world/inventory.h"
 
-namespace kestrum::api {
+namespace kestrum {
+
+namespace {
 
 int ksInventorySet(lua_State* L) {
   SetItem(ArgString(L, 1), ArgString(L, 2), ArgString(L, 3), HasArg(L, 4) ? ArgString(L, 4) : "");
@@ -25,4 +28,15 @@ int ksInventoryReaction(lua_State* L) {
   return 0;
 }
 
-}  // namespace kestrum::api
+const ApiFunction kFunctions[] = {
+    {"ksInventorySet", ksInventorySet},
+    {"ksInventoryAdd", ksInventoryAdd},
+    {"ksInventoryRemove", ksInventoryRemove},
+    {"ksInventoryReaction", ksInventoryReaction},
+};
+
+}  // namespace
+
+extern const ApiFamily kInventoryApi = kFunctions;
+
+}  // namespace kestrum

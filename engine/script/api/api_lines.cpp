@@ -1,8 +1,11 @@
 // Script functions that build scripted lines and choice lists.
-#include "engine/script/args.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
 #include "engine/script/lines.h"
 
-namespace kestrum::api {
+namespace kestrum {
+
+namespace {
 
 int ksScriptAdd(lua_State* L) {
   ScriptAdd(ArgString(L, 1), ArgString(L, 2), ArgInt(L, 3));
@@ -24,4 +27,15 @@ int ksChoiceClear(lua_State*) {
   return 0;
 }
 
-}  // namespace kestrum::api
+const ApiFunction kFunctions[] = {
+    {"ksScriptAdd", ksScriptAdd},
+    {"ksChoiceAdd", ksChoiceAdd},
+    {"ksChoiceRemove", ksChoiceRemove},
+    {"ksChoiceClear", ksChoiceClear},
+};
+
+}  // namespace
+
+extern const ApiFamily kLinesApi = kFunctions;
+
+}  // namespace kestrum

@@ -1,9 +1,12 @@
 // Script functions of the audio family: effects, tracks and the playlist.
 #include "engine/audio/music.h"
 #include "engine/audio/tracks.h"
-#include "engine/script/args.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
 
-namespace kestrum::api {
+namespace kestrum {
+
+namespace {
 
 int ksFXPlay(lua_State* L) {
   FxPlay(ArgString(L, 1));
@@ -101,4 +104,33 @@ int ksMusicStop(lua_State*) { return 0; }
 int ksMusicFadeIn(lua_State*) { return 0; }
 int ksMusicFadeOut(lua_State*) { return 0; }
 
-}  // namespace kestrum::api
+const ApiFunction kFunctions[] = {
+    {"ksFXPlay", ksFXPlay},
+    {"ksFXPlayEx", ksFXPlayEx},
+    {"ksFXSet", ksFXSet},
+    {"ksFXStop", ksFXStop},
+    {"ksTrackSet", ksTrackSet},
+    {"ksTrackSet3D", ksTrackSet3D},
+    {"ksTrackSetEx", ksTrackSetEx},
+    {"ksTrackPlay", ksTrackPlay},
+    {"ksTrackStop", ksTrackStop},
+    {"ksTrackFadeOut", ksTrackFadeOut},
+    {"ksPlaylistClear", ksPlaylistClear},
+    {"ksPlaylistPrevious", ksPlaylistPrevious},
+    {"ksPlaylistNext", ksPlaylistNext},
+    {"ksPlaylistStart", ksPlaylistStart},
+    {"ksPlaylistFirst", ksPlaylistFirst},
+    {"ksPlaylistLast", ksPlaylistLast},
+    {"ksPlaylistStop", ksPlaylistStop},
+    {"ksPlaylistQueue", ksPlaylistQueue},
+    {"ksMusicPlay", ksMusicPlay},
+    {"ksMusicStop", ksMusicStop},
+    {"ksMusicFadeIn", ksMusicFadeIn},
+    {"ksMusicFadeOut", ksMusicFadeOut},
+};
+
+}  // namespace
+
+extern const ApiFamily kAudioApi = kFunctions;
+
+}  // namespace kestrum

@@ -1,0 +1,41 @@
+// Joins the family tables. Registration follows the order of kFamilies, then
+// each family's own order; a new family file adds its table here.
+#include "engine/script/api/api.h"
+
+namespace kestrum {
+
+// Defined by the family files, named after their sections.
+extern const ApiFamily kWorldBuildingApi;     // api_world.cpp
+extern const ApiFamily kObjectsApi;           // api_objects.cpp
+extern const ApiFamily kInventoryApi;         // api_inventory.cpp
+extern const ApiFamily kLinesApi;             // api_lines.cpp
+extern const ApiFamily kTimersApi;            // api_timers.cpp
+extern const ApiFamily kLifecycleApi;         // api_lifecycle.cpp
+extern const ApiFamily kTextApi;              // api_text.cpp
+extern const ApiFamily kAudioApi;             // api_audio.cpp
+extern const ApiFamily kExtensionsApi;        // api_extensions.cpp
+
+namespace {
+
+// Sections without functions yet (navigation and view, flow control; menus,
+// journal and subtitles) take their places when their files arrive.
+const ApiFamily* const kFamilies[] = {
+    &kWorldBuildingApi,  // world building
+    &kObjectsApi,        // objects, rooms and handlers
+    &kInventoryApi,      // inventory
+    &kLinesApi,          // scripted lines and choices
+    &kTimersApi,         // timers
+    &kLifecycleApi,      // engine lifecycle and settings
+    &kTextApi,           // text, cursor and hints
+    &kAudioApi,          // audio
+    &kExtensionsApi,     // the engine's own extensions, last
+};
+
+}  // namespace
+
+void RegisterApi(lua_State* L) {
+  for (const ApiFamily* family : kFamilies)
+    for (const ApiFunction& entry : *family) lua_register(L, entry.name, entry.function);
+}
+
+}  // namespace kestrum

@@ -1,0 +1,23 @@
+// The engine's script functions, registered as Lua globals. Each family of
+// functions lives in its own api_<family>.cpp, which holds the adapters and
+// the family's table; api.cpp joins the tables in registration order.
+#pragma once
+
+#include <span>
+
+#include "engine/script/lua.h"
+
+namespace kestrum {
+
+struct ApiFunction {
+  const char* name;
+  lua_CFunction function;
+};
+
+// One family's functions, in registration order.
+using ApiFamily = std::span<const ApiFunction>;
+
+// Registers each function as a global of the same name, without upvalues.
+void RegisterApi(lua_State* L);
+
+}  // namespace kestrum

@@ -1,0 +1,30 @@
+// Script functions of text, cursor and hints: the font and the cursor images.
+#include "engine/render/cursors.h"
+#include "engine/render/font.h"
+#include "engine/script/api/api.h"
+#include "engine/script/api/args.h"
+
+namespace kestrum {
+
+namespace {
+
+int ksFont(lua_State* L) {
+  SetFont(ArgString(L, 1));
+  return 0;
+}
+
+int ksCursor(lua_State* L) {
+  LoadCursor(ArgInt(L, 1), ArgString(L, 2));
+  return 0;
+}
+
+const ApiFunction kFunctions[] = {
+    {"ksFont", ksFont},
+    {"ksCursor", ksCursor},
+};
+
+}  // namespace
+
+extern const ApiFamily kTextApi = kFunctions;
+
+}  // namespace kestrum
