@@ -99,11 +99,11 @@ void PlaylistRelease();
 // it. Called with the step held.
 void PlaylistCancelStop(int bank);
 
-// The 196-byte little-endian block of saved games. Loading replaces the
-// whole state while the step is held.
-void SavePlaylistBlock(unsigned char (&block)[kPlaylistBlockSize]);
-void LoadPlaylistBlock(const unsigned char (&block)[kPlaylistBlockSize]);
+// The state a saved game stores (its byte image is in saved_audio.h), and
+// its return: the whole state is replaced while the step is held, with the
+// values kept within the tables whatever the saved game held.
 PlaylistState PlaylistSnapshot();
+void PlaylistRestore(const PlaylistState& saved);
 
 // Effects.
 void FxPlay(const char* file);

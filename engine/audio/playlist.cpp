@@ -13,7 +13,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/base/endian.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
@@ -326,28 +325,11 @@ PlaylistState PlaylistSnapshot() {
   return copy;
 }
 
-void SavePlaylistBlock(unsigned char (&block)[kPlaylistBlockSize]) {
-  PlaylistState s = PlaylistSnapshot();
-  const std::int32_t head[7] = {s.position, s.lastStarted, s.stopCountdownA, s.stopCountdownB,
-                                s.count,    s.bank,        s.active};
-  for (int i = 0; i < 7; ++i) StoreI32(block + 4 * i, head[i]);
-  for (int i = 0; i < kPlaylistEntries; ++i) StoreI32(block + offsetof(PlaylistState, entries) + 4 * i, s.entries[i]);
-  StoreI32(block + offsetof(PlaylistState, repeatCounter), s.repeatCounter);
-  StoreI32(block + offsetof(PlaylistState, hold), s.hold);
-  StoreF32(block + offsetof(PlaylistState, duck), s.duck);
-}
-
-void LoadPlaylistBlock(const unsigned char (&block)[kPlaylistBlockSize]) {
+void PlaylistRestore(const PlaylistState& saved) {
   HoldScope hold;
-  std::int32_t* head[7] = {&g_state.position, &g_state.lastStarted, &g_state.stopCountdownA,
-                           &g_state.stopCountdownB, &g_state.count, &g_state.bank, &g_state.active};
-  for (int i = 0; i < 7; ++i) *head[i] = LoadI32(block + 4 * i);
-  for (int i = 0; i < kPlaylistEntries; ++i)
-    g_state.entries[i] = LoadI32(block + offsetof(PlaylistState, entries) + 4 * i);
-  g_state.repeatCounter = LoadI32(block + offsetof(PlaylistState, repeatCounter));
+  g_state = saved;
   g_state.hold = 0;
-  g_state.duck = LoadF32(block + offsetof(PlaylistState, duck));
-  // A damaged block must not send the step outside the tables.
+  // A damaged saved game must not send the step outside the tables.
   g_state.count = std::clamp(g_state.count, 0, kMaxPlaylistEntries);
   g_state.position = std::clamp(g_state.position, 0, g_state.count);
   g_state.bank = g_state.bank == 1 ? 1 : 0;

@@ -1,51 +1,50 @@
 #include "engine/audio/saved_audio.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/audio/channel_table.h"
 #include "engine/audio/tracks.h"
-#include "engine/base/endian.h"
-#include "engine/base/text.h"
+#include "engine/base/byte_stream.h"
 
 namespace kestrum {
 
-namespace {
+static_assert(kChannelImageSize == kChannelNameSize + 7 * 4);
 
-constexpr std::size_t kFieldsAt = kChannelNameSize;
-
-}  // namespace
-
-void SaveChannelImage(int channel, ChannelImage& image) {
-  AudioChannel s{};
-  ChannelSnapshot(channel, &s);
-  std::memcpy(image, s.name, kChannelNameSize);
-  StoreI32(image + kFieldsAt, s.loaded);
-  StoreI32(image + kFieldsAt + 4, s.playing);
-  StoreF32(image + kFieldsAt + 8, s.volume);
-  StoreF32(image + kFieldsAt + 12, s.gain);
-  StoreI32(image + kFieldsAt + 16, s.fadeIn);
-  StoreI32(image + kFieldsAt + 20, s.fadeOut);
-  StoreI32(image + kFieldsAt + 24, s.loop);
+void Sync(ByteStream& stream, AudioChannel& channel) {
+  stream.Text(channel.name);
+  stream.Int32(channel.loaded);
+  stream.Int32(channel.playing);
+  stream.Float(channel.volume);
+  stream.Float(channel.gain);
+  stream.Int32(channel.fadeIn);
+  stream.Int32(channel.fadeOut);
+  stream.Int32(channel.loop);
 }
 
-AudioChannel ReadChannelImage(const ChannelImage& image) {
-  AudioChannel s{};
-  // The stored name need not be terminated.
-  char name[kChannelNameSize + 1] = {};
-  std::memcpy(name, image, kChannelNameSize);
-  CopyText(s.name, name);
-  s.loaded = LoadI32(image + kFieldsAt);
-  s.playing = LoadI32(image + kFieldsAt + 4);
-  s.volume = LoadF32(image + kFieldsAt + 8);
-  s.gain = LoadF32(image + kFieldsAt + 12);
-  s.fadeIn = LoadI32(image + kFieldsAt + 16);
-  s.fadeOut = LoadI32(image + kFieldsAt + 20);
-  s.loop = LoadI32(image + kFieldsAt + 24);
-  return s;
+void Sync(ByteStream& stream, PlaylistState& playlist) {
+  for (std::int32_t* field : {&playlist.position, &playlist.lastStarted, &playlist.stopCountdownA,
+                              &playlist.stopCountdownB, &playlist.count, &playlist.bank, &playlist.active})
+    stream.Int32(*field);
+  for (std::int32_t& entry : playlist.entries) stream.Int32(entry);
+  stream.Int32(playlist.repeatCounter);
+  stream.Int32(playlist.hold);
+  stream.Float(playlist.duck);
 }
 
-void RestoreAudio(const ChannelImage (&images)[kChannelSlots],
-                  const unsigned char (&playlist)[kPlaylistBlockSize]) {
+void Sync(ByteStream& stream, SavedAudio& audio) {
+  for (int c = kFirstChannel; c <= kLastChannel; ++c) Sync(stream, audio.channels[c]);
+  Sync(stream, audio.playlist);
+}
+
+SavedAudio SnapshotAudio() {
+  SavedAudio audio{};
+  for (int c = kFirstChannel; c <= kLastChannel; ++c) ChannelSnapshot(c, &audio.channels[c]);
+  audio.playlist = PlaylistSnapshot();
+  return audio;
+}
+
+void RestoreAudio(const SavedAudio& audio) {
   PlaylistHold();
   for (int c = kFirstChannel; c <= kLastChannel; ++c) {
     if (ChannelIsLoaded(c)) {
@@ -53,10 +52,11 @@ void RestoreAudio(const ChannelImage (&images)[kChannelSlots],
       ChannelUnload(c);
     }
     if (c == kFootstepChannel || c == kEffectPoolFirst) continue;
-    AudioChannel s = ReadChannelImage(images[c]);
+    const AudioChannel& s = audio.channels[c];
     if (s.loaded != 0) {
       // A name cut at the record's field loads by the full name it had.
-      std::string full = audio_internal::FullSoundName(s.name);
+      std::string name(s.name, strnlen(s.name, sizeof s.name));
+      std::string full = audio_internal::FullSoundName(name.c_str());
       ChannelLoad(c, full.c_str());
     }
     if (s.playing != 0) {
@@ -67,7 +67,7 @@ void RestoreAudio(const ChannelImage (&images)[kChannelSlots],
     if (s.fadeOut != 0) ChannelFadeOut(c, s.fadeOut);
     if (s.fadeIn != 0) ChannelFadeIn(c, s.fadeIn);
   }
-  LoadPlaylistBlock(playlist);
+  PlaylistRestore(audio.playlist);
   // The block holds track IDs only; their settings come from the world.
   RefreshPlaylistTracks();
   PlaylistRelease();

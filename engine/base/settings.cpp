@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/endian.h"
+#include "engine/base/byte_stream.h"
 #include "engine/base/text.h"
 
 namespace kestrum {
@@ -151,21 +151,6 @@ const SwitchEntry kSwitches[] = {
     {SET_FLICKER_VARIANT, &Settings::flicker_variant},
     {SET_DEBUG, &Settings::debug},
 };
-
-// The image is a sequence of 4-byte words; text arrays are stored as bytes,
-// the rest as little-endian numbers.
-enum class WordKind { Integer, Float, Text };
-
-WordKind KindOfWord(std::size_t offset) {
-  auto within = [offset](std::size_t begin, std::size_t end) { return offset >= begin && offset < end; };
-  if (within(offsetof(Settings, path), offsetof(Settings, surround)) ||
-      within(offsetof(Settings, logo), offsetof(Settings, slideshow)) ||
-      offset == offsetof(Settings, language))
-    return WordKind::Text;
-  if (offset == offsetof(Settings, speed_factor) || offset == offsetof(Settings, vision_angle))
-    return WordKind::Float;
-  return WordKind::Integer;
-}
 
 }  // namespace
 
@@ -331,42 +316,32 @@ void SetAmbience(int index, std::int32_t value) {
   if (index >= 0 && index < 3) g_settings.ambience[index] = value;
 }
 
-void SaveSettingsImage(unsigned char (&image)[kSettingsImageSize]) {
-  const unsigned char* record = reinterpret_cast<const unsigned char*>(&g_settings);
-  for (std::size_t offset = 0; offset < kSettingsImageSize; offset += 4) {
-    if (KindOfWord(offset) == WordKind::Text) {
-      std::memcpy(image + offset, record + offset, 4);
-    } else {
-      std::uint32_t word;
-      std::memcpy(&word, record + offset, 4);
-      StoreU32(image + offset, word);
-    }
-  }
-}
-
-void LoadSettingsImage(const unsigned char (&image)[kSettingsImageSize]) {
-  unsigned char* record = reinterpret_cast<unsigned char*>(&g_settings);
-  for (std::size_t offset = 0; offset < kSettingsImageSize; offset += 4) {
-    switch (KindOfWord(offset)) {
-      case WordKind::Text:
-        std::memcpy(record + offset, image + offset, 4);
-        break;
-      case WordKind::Float: {
-        float value = LoadF32(image + offset);
-        std::memcpy(record + offset, &value, 4);
-        break;
-      }
-      case WordKind::Integer:
-        Store(*reinterpret_cast<std::int32_t*>(record + offset), LoadI32(image + offset));
-        break;
-    }
-  }
-  // A stored image may hold unterminated text; the fields must stay strings.
-  g_settings.path[sizeof g_settings.path - 1] = '\0';
-  g_settings.resource[sizeof g_settings.resource - 1] = '\0';
-  g_settings.logo[sizeof g_settings.logo - 1] = '\0';
-  g_settings.script[sizeof g_settings.script - 1] = '\0';
-  g_settings.language[sizeof g_settings.language - 1] = '\0';
+void SyncSettings(ByteStream& stream) {
+  Settings& s = g_settings;
+  for (std::int32_t* field : {&s.width, &s.height, &s.depth, &s.extent_x, &s.extent_y, &s.reserved_20,
+                              &s.reserved_24, &s.quality})
+    stream.Int32(*field);
+  stream.Float(s.speed_factor);
+  stream.Int32(s.gamma);
+  stream.Float(s.vision_angle);
+  for (std::int32_t* field : {&s.log, &s.media_layer, &s.fullscreen, &s.use_archive, &s.vsync, &s.rate,
+                              &s.audio_device, &s.buffer_size, &s.num_buffers})
+    stream.Int32(*field);
+  stream.Text(s.path);
+  stream.Text(s.resource);
+  for (std::int32_t* field : {&s.surround, &s.camera_speed, &s.text_speed, &s.fade_speed, &s.cloud_speed,
+                              &s.hot_spot_display, &s.face_size, &s.image_size, &s.mask_size, &s.cloud_size,
+                              &s.small_size, &s.cursor_size, &s.start_with_menu, &s.hints})
+    stream.Int32(*field);
+  stream.Text(s.logo);
+  stream.Text(s.script);
+  for (std::int32_t* field : {&s.slideshow, &s.flag_a, &s.busy_cursor, &s.sky_effect, &s.night_tint,
+                              &s.switch_1034, &s.rain_effect, &s.overcast_effect, &s.switch_1035, &s.flicker,
+                              &s.flicker_variant, &s.debug})
+    stream.Int32(*field);
+  stream.Text(s.language);
+  stream.Int32(s.alternate_control);
+  for (std::int32_t& ambience : s.ambience) stream.Int32(ambience);
 }
 
 }  // namespace kestrum

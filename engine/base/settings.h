@@ -8,6 +8,8 @@
 
 namespace kestrum {
 
+class ByteStream;
+
 struct Settings {
   std::int32_t width;
   std::int32_t height;
@@ -160,8 +162,9 @@ void SetSpeedFactor(float value);
 void SetVisionAngle(float value);
 void SetAmbience(int index, std::int32_t value);
 
-// The 700-byte little-endian image stored in saved games.
-void SaveSettingsImage(unsigned char (&image)[kSettingsImageSize]);
-void LoadSettingsImage(const unsigned char (&image)[kSettingsImageSize]);
+// Saves or loads the record's 700-byte image (saved games store it whole):
+// every field at its offset in the record, numbers little-endian. Loaded
+// text fields always end within their field.
+void SyncSettings(ByteStream& stream);
 
 }  // namespace kestrum

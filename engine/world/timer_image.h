@@ -1,5 +1,5 @@
 // The stored form of a timer record: saved games carry timers as whole
-// 68-byte little-endian images.
+// 68-byte little-endian images, each field at its offset in the record.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,13 @@
 
 namespace kestrum {
 
+class ByteStream;
+
 constexpr std::size_t kTimerImageSize = 68;
 
-void StoreTimerImage(const TimerRecord& timer, unsigned char (&image)[kTimerImageSize]);
-// An image from a file is not trusted: the function name is terminated
-// within its field and an unknown invoker code reads as none.
-void LoadTimerImage(const unsigned char (&image)[kTimerImageSize], TimerRecord& timer);
+// Saves or loads one image. A loaded image is not trusted: the function name
+// ends within its field and an invoker code other than CallHandler reads as
+// none.
+void Sync(ByteStream& stream, TimerRecord& timer);
 
 }  // namespace kestrum

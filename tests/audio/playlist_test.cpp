@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/audio/saved_audio.h"
 #include "engine/base/settings.h"
 #include "tests/audio/audio_fixture.h"
+#include "tests/harness/byte_images.h"
 #include "tests/harness/process.h"
 
 namespace kestrum::test {
@@ -287,24 +291,30 @@ TEST_F(PlaylistTest, BlockIsStoredLittleEndianAndADamagedOneIsKeptInBounds) {
   PlaylistQueue(7, Track("x.ogg", 1));
   PlaylistQueue(9, Track("y.ogg", 1));
   PlaylistSetDuck(0.25f);
-  unsigned char block[kPlaylistBlockSize];
-  SavePlaylistBlock(block);
+  PlaylistState saved = PlaylistSnapshot();
+  std::vector<unsigned char> block = ImageOf(saved);
+  ASSERT_EQ(block.size(), kPlaylistBlockSize);
   EXPECT_EQ(block[0], 1);   // position
   EXPECT_EQ(block[16], 2);  // count
   EXPECT_EQ(block[28 + 4], 7);
   EXPECT_EQ(block[28 + 8], 9);
   EXPECT_EQ(block[195], 0x3e);  // 0.25f = 0x3e800000
+  if constexpr (std::endian::native == std::endian::little) {
+    EXPECT_EQ(std::memcmp(block.data(), &saved, kPlaylistBlockSize), 0);  // the record's own layout
+  }
 
   PlaylistClear();
-  LoadPlaylistBlock(block);
+  PlaylistState loaded{};
+  ASSERT_TRUE(LoadImage(block, loaded));
+  PlaylistRestore(loaded);
   PlaylistState s = PlaylistSnapshot();
   EXPECT_EQ(s.count, 2);
   EXPECT_EQ(s.entries[2], 9);
   EXPECT_EQ(s.duck, 0.25f);
 
-  unsigned char bad[kPlaylistBlockSize];
-  std::memset(bad, 0x7f, sizeof bad);
-  LoadPlaylistBlock(bad);
+  std::vector<unsigned char> bad(kPlaylistBlockSize, 0x7f);
+  LoadImage(bad, loaded);
+  PlaylistRestore(loaded);
   s = PlaylistSnapshot();
   EXPECT_LE(s.count, 38);
   EXPECT_LE(s.position, s.count);

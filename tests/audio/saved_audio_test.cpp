@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/audio/audio_fixture.h"
+#include "tests/harness/byte_images.h"
 
 namespace kestrum::test {
 namespace {
@@ -33,15 +35,17 @@ TEST_F(SavedAudioTest, ChannelsRestartFromTheirImagesAndFootstepAndZoomStaySilen
   ChannelPlay(14, false);
   ChannelLoad(13, Tone("voice.ogg", 2, 440));
 
-  ChannelImage images[kChannelSlots] = {};
-  for (int c = 1; c <= 17; ++c) SaveChannelImage(c, images[c]);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(images[1]), 31), long_name.substr(0, 31));
-  EXPECT_EQ(images[1][32], 1);  // loaded
-  EXPECT_EQ(images[1][56], 1);  // loop
-  EXPECT_EQ(images[1][52], 7);  // fadeOut
-  unsigned char block[kPlaylistBlockSize];
   PlaylistQueue(5, MusicTrack{});
-  SavePlaylistBlock(block);
+  SavedAudio snapshot = SnapshotAudio();
+  std::vector<unsigned char> image = ImageOf(snapshot);
+  ASSERT_EQ(image.size(), 17 * kChannelImageSize + kPlaylistBlockSize);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(image.data()), 31), long_name.substr(0, 31));
+  EXPECT_EQ(image[32], 1);  // loaded
+  EXPECT_EQ(image[56], 1);  // loop
+  EXPECT_EQ(image[52], 7);  // fadeOut
+  float volume;
+  std::memcpy(&volume, image.data() + 40, 4);
+  EXPECT_FLOAT_EQ(volume, 0.6f);
 
   // Play moves on: other sounds, another playlist.
   ChannelStop(1);
@@ -49,7 +53,9 @@ TEST_F(SavedAudioTest, ChannelsRestartFromTheirImagesAndFootstepAndZoomStaySilen
   ChannelLoad(10, Tone("other.ogg", 2, 440));
   PlaylistClear();
 
-  RestoreAudio(images, block);
+  SavedAudio saved{};
+  ASSERT_TRUE(LoadImage(image, saved));
+  RestoreAudio(saved);
   AudioChannel one = SnapshotOf(1);
   EXPECT_EQ(one.loaded, 1);
   EXPECT_EQ(one.loop, 1);
@@ -69,17 +75,16 @@ TEST_F(SavedAudioTest, ChannelsRestartFromTheirImagesAndFootstepAndZoomStaySilen
 
 TEST_F(SavedAudioTest, DamagedImageLoadsNothingBeyondItsFields) {
   OpenAudio();
-  ChannelImage images[kChannelSlots];
-  std::memset(images, 'x', sizeof images);  // names without a terminator
-  for (int c = 1; c <= 17; ++c) {
+  std::vector<unsigned char> image(17 * kChannelImageSize, 'x');  // names without a terminator
+  for (int c = 0; c < 17; ++c) {
     const float nan = std::nanf("");
-    std::memcpy(images[c] + 40, &nan, 4);  // volume
+    std::memcpy(image.data() + c * kChannelImageSize + 40, &nan, 4);  // volume
   }
-  unsigned char block[kPlaylistBlockSize];
-  std::memset(block, 0xff, sizeof block);
-  AudioChannel s = ReadChannelImage(images[3]);
-  EXPECT_EQ(std::strlen(s.name), 31u);
-  RestoreAudio(images, block);
+  image.resize(image.size() + kPlaylistBlockSize, 0xff);
+  SavedAudio saved{};
+  ASSERT_TRUE(LoadImage(image, saved));
+  EXPECT_EQ(std::strlen(saved.channels[3].name), 31u);
+  RestoreAudio(saved);
   for (int c = 1; c <= 17; ++c) EXPECT_FALSE(ChannelIsLoaded(c));
   PlaylistState state = PlaylistSnapshot();
   EXPECT_GE(state.count, 0);

@@ -2,15 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "engine/base/byte_stream.h"
 #include "tests/harness/game_folder.h"
 
 namespace kestrum {
 namespace {
 
 using test::GameFolder;
+
+std::vector<unsigned char> SettingsImage() {
+  std::vector<unsigned char> image;
+  ByteStream stream = ByteStream::Saving(image);
+  SyncSettings(stream);
+  return image;
+}
+
+bool LoadSettingsImage(std::span<const unsigned char> image) {
+  ByteStream stream = ByteStream::Loading(image);
+  SyncSettings(stream);
+  return stream.Ok();
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -216,30 +233,35 @@ TEST_F(SettingsTest, ImageIsLittleEndianAtTheRecordOffsets) {
   SetIntegerSetting(SET_WIDTH, 0x01020304);
   SetTextSetting(SET_LANGUAGE, "fr");
   SetSpeedFactor(2.5f);
-  unsigned char image[kSettingsImageSize];
-  SaveSettingsImage(image);
+  SetAmbience(2, 7);
+  std::vector<unsigned char> image = SettingsImage();
+  ASSERT_EQ(image.size(), kSettingsImageSize);
   EXPECT_EQ(image[0], 0x04);
   EXPECT_EQ(image[3], 0x01);
   EXPECT_EQ(image[680], 'f');
   EXPECT_EQ(image[681], 'r');
-  EXPECT_EQ(std::memcmp(image + 80, ".\\", 3), 0);
+  EXPECT_EQ(std::memcmp(image.data() + 80, ".\\", 3), 0);
   float speed;
-  std::memcpy(&speed, image + 32, 4);
+  std::memcpy(&speed, image.data() + 32, 4);
   EXPECT_FLOAT_EQ(speed, 2.5f);
+  // Every field at its offset in the record, none left out or moved.
+  if constexpr (std::endian::native == std::endian::little) {
+    EXPECT_EQ(std::memcmp(image.data(), &GetSettings(), kSettingsImageSize), 0);
+  }
 
   ApplySettingsDefaults();
-  LoadSettingsImage(image);
+  EXPECT_TRUE(LoadSettingsImage(image));
   EXPECT_EQ(GetSettings().width, 0x01020304);
   EXPECT_STREQ(GetSettings().language, "fr");
   EXPECT_FLOAT_EQ(GetSettings().speed_factor, 2.5f);
+  EXPECT_EQ(GetSettings().ambience[2], 7);
 }
 
 TEST_F(SettingsTest, DamagedImageCannotLeaveUnterminatedText) {
-  unsigned char image[kSettingsImageSize];
-  SaveSettingsImage(image);
-  std::memset(image + 80, 'A', 256 + 80);
-  std::memset(image + 472, 'B', 160);
-  std::memset(image + 680, 'C', 4);
+  std::vector<unsigned char> image = SettingsImage();
+  std::memset(image.data() + 80, 'A', 256 + 80);
+  std::memset(image.data() + 472, 'B', 160);
+  std::memset(image.data() + 680, 'C', 4);
   LoadSettingsImage(image);
   EXPECT_EQ(std::strlen(GetSettings().path), 255u);
   EXPECT_EQ(std::strlen(GetSettings().resource), 79u);
