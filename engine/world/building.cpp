@@ -84,22 +84,6 @@ void ApplyDefaults(WorldRecord& w, int kind, int id) {
   }
 }
 
-// Every record starts with its name and identifier.
-void NameRecord(WorldRecord& w, int kind, int id, const char* name) {
-  switch (kind) {
-    case ROOM: CopyText(w.rooms[id].name, name); w.rooms[id].id = id; break;
-    case NODE: CopyText(w.nodes[id].name, name); w.nodes[id].id = id; break;
-    case ZOOM: CopyText(w.zooms[id].name, name); w.zooms[id].id = id; break;
-    case OBJECT: CopyText(w.objects[id].name, name); w.objects[id].id = id; break;
-    case OVERLAY: CopyText(w.overlays[id].name, name); w.overlays[id].id = id; break;
-    case ITEM: CopyText(w.items[id].name, name); w.items[id].id = id; break;
-    case SCRIPT: CopyText(w.scripts[id].name, name); w.scripts[id].id = id; break;
-    case CHOICE: CopyText(w.choices[id].name, name); w.choices[id].id = id; break;
-    case TRACK: CopyText(w.tracks[id].name, name); w.tracks[id].id = id; break;
-    default: break;
-  }
-}
-
 // Appends an ID at index count + 1; the lists hold as many entries as the
 // source table has identifiers, and a full one is never written past.
 void Append(std::int32_t* list, std::int32_t& count, int capacity, int id) {
@@ -174,12 +158,14 @@ int Create(int kind, const char* name) {
   if (name == nullptr) name = "";
   if (!Check(FILENAME, static_cast<int>(strnlen(name, 1 << 20)), "Create")) return 0;
   if (!Check(BIND, kind, "Create")) return 0;
+  const KindInfo& info = *FindKind(kind);
   WorldRecord& w = World();
-  std::int32_t& counter = *CounterOf(w, kind);
-  int id = counter < CapacityOf(kind) ? counter + 1 : CapacityOf(kind);
+  std::int32_t& counter = info.Counter(w);
+  int id = counter < info.capacity ? counter + 1 : info.capacity;
   if (!Check(kind, id, "Create")) return 0;
   counter = id;
-  NameRecord(w, kind, id, name);
+  CopyText(info.Name(w, id), kNameSize, name);
+  info.Id(w, id) = id;
   ApplyDefaults(w, kind, id);
   Bind(kind, id);
   return id;

@@ -18,6 +18,17 @@ bool g_halting = false;
 // counter was restored from a damaged saved game.
 int LastIndex(int count, int capacity) { return count < capacity ? count : capacity - 1; }
 
+// Each record of a kind, "<Title> <id> | '<name>'" followed by its own lines.
+template <class RecordLines>
+void DumpRecords(int kind, RecordLines record_lines) {
+  const KindInfo& info = *FindKind(kind);
+  WorldRecord& w = World();
+  for (int i = 0; i <= LastIndex(info.Counter(w), info.capacity); ++i) {
+    Log(LOG_CORE, "%s %d | '%s'", info.title, info.Id(w, i), info.Name(w, i));
+    record_lines(i);
+  }
+}
+
 }  // namespace
 
 void DumpWorld(int section) {
@@ -40,38 +51,28 @@ void DumpWorld(int section) {
     case ROOM:
       Log(LOG_CORE, "-------- Room content --------");
       Log(LOG_CORE, "Current room: %d", w.current_room);
-      for (int i = 0; i <= LastIndex(w.room_count, kRoomCapacity); ++i) {
-        const RoomRecord& room = w.rooms[i];
-        Log(LOG_CORE, "Room %d | '%s'", room.id, room.name);
-        Log(LOG_CORE, "Attached nodes: %d", room.node_count);
-        Log(LOG_CORE, "Attached zooms: %d", room.zoom_count);
-      }
+      DumpRecords(ROOM, [&w](int i) {
+        Log(LOG_CORE, "Attached nodes: %d", w.rooms[i].node_count);
+        Log(LOG_CORE, "Attached zooms: %d", w.rooms[i].zoom_count);
+      });
       break;
     case NODE:
       Log(LOG_CORE, "-------- Node content --------");
       Log(LOG_CORE, "Current node: %d", GetCurrRoom().current_node);
-      for (int i = 0; i <= LastIndex(w.node_count, kNodeCapacity); ++i) {
-        Log(LOG_CORE, "Node %d | '%s'", w.nodes[i].id, w.nodes[i].name);
-        Log(LOG_CORE, "Attached objects: %d", w.nodes[i].object_count);
-      }
+      DumpRecords(NODE, [&w](int i) { Log(LOG_CORE, "Attached objects: %d", w.nodes[i].object_count); });
       break;
     case ZOOM:
       Log(LOG_CORE, "-------- Zoom content --------");
       Log(LOG_CORE, "Current zoom: %d", GetCurrZoom().id);
-      for (int i = 0; i <= LastIndex(w.zoom_count, kZoomCapacity); ++i) {
-        Log(LOG_CORE, "Zoom %d | '%s'", w.zooms[i].id, w.zooms[i].name);
-        Log(LOG_CORE, "Attached objects: %d", w.zooms[i].object_count);
-      }
+      DumpRecords(ZOOM, [&w](int i) { Log(LOG_CORE, "Attached objects: %d", w.zooms[i].object_count); });
       break;
     case OBJECT:
       Log(LOG_CORE, "------- Object content -------");
       Log(LOG_CORE, "Bound object: %d", BoundID(OBJECT));
-      for (int i = 0; i <= LastIndex(w.object_count, kObjectCapacity); ++i) {
-        const ObjectRecord& object = w.objects[i];
-        Log(LOG_CORE, "Object %d | '%s'", object.id, object.name);
-        Log(LOG_CORE, "Action: %d", object.action);
-        Log(LOG_CORE, "Reactions: %d", object.reaction_count);
-      }
+      DumpRecords(OBJECT, [&w](int i) {
+        Log(LOG_CORE, "Action: %d", w.objects[i].action);
+        Log(LOG_CORE, "Reactions: %d", w.objects[i].reaction_count);
+      });
       break;
     case INVENTORY:
       Log(LOG_CORE, "----- Inventory content ------");

@@ -25,37 +25,6 @@ WorldRecord* NewWorld() {
   return world;
 }
 
-// The word of a kind in its messages ("too many rooms", "invalid room").
-const char* KindWord(int kind) {
-  switch (kind) {
-    case ROOM: return "room";
-    case NODE: return "node";
-    case ZOOM: return "zoom";
-    case OBJECT: return "object";
-    case OVERLAY: return "overlay";
-    case ITEM: return "item";
-    case SCRIPT: return "script";
-    case CHOICE: return "choice";
-    case TRACK: return "track";
-    default: return "";
-  }
-}
-
-const char* NameAt(WorldRecord& w, int kind, int id) {
-  switch (kind) {
-    case ROOM: return w.rooms[id].name;
-    case NODE: return w.nodes[id].name;
-    case ZOOM: return w.zooms[id].name;
-    case OBJECT: return w.objects[id].name;
-    case OVERLAY: return w.overlays[id].name;
-    case ITEM: return w.items[id].name;
-    case SCRIPT: return w.scripts[id].name;
-    case CHOICE: return w.choices[id].name;
-    case TRACK: return w.tracks[id].name;
-    default: return "";
-  }
-}
-
 bool Listed(const std::int32_t* list, int count, int capacity, int id) {
   if (count >= capacity) count = capacity - 1;
   for (int i = 1; i <= count; ++i)
@@ -66,18 +35,8 @@ bool Listed(const std::int32_t* list, int count, int capacity, int id) {
 }  // namespace
 
 std::int32_t* CounterOf(WorldRecord& w, int kind) {
-  switch (kind) {
-    case ROOM: return &w.room_count;
-    case NODE: return &w.node_count;
-    case ZOOM: return &w.zoom_count;
-    case OBJECT: return &w.object_count;
-    case OVERLAY: return &w.overlay_count;
-    case ITEM: return &w.item_count;
-    case SCRIPT: return &w.script_count;
-    case CHOICE: return &w.choice_count;
-    case TRACK: return &w.track_count;
-    default: return nullptr;
-  }
+  const KindInfo* info = FindKind(kind);
+  return info != nullptr ? &info->Counter(w) : nullptr;
 }
 
 WorldRecord& World() {
@@ -86,18 +45,8 @@ WorldRecord& World() {
 }
 
 int CapacityOf(int kind) {
-  switch (kind) {
-    case ROOM: return kRoomCapacity;
-    case NODE: return kNodeCapacity;
-    case ZOOM: return kZoomCapacity;
-    case OBJECT: return kObjectCapacity;
-    case OVERLAY: return kOverlayCapacity;
-    case ITEM: return kItemCapacity;
-    case SCRIPT: return kScriptCapacity;
-    case CHOICE: return kChoiceCapacity;
-    case TRACK: return kTrackCapacity;
-    default: return 0;
-  }
+  const KindInfo* info = FindKind(kind);
+  return info != nullptr ? info->capacity : 0;
 }
 
 int CountOf(int kind) {
@@ -110,7 +59,7 @@ int BoundID(int kind) { return IsKind(kind) ? g_bound[kind - kFirstKind] : 0; }
 bool Check(int check_kind, int value, const char* caller) {
   if (IsKind(check_kind)) {
     if (value >= 0 && value < CapacityOf(check_kind)) return true;
-    HaltWith("ERROR | %s : too many %ss", caller, KindWord(check_kind));
+    HaltWith("ERROR | %s : too many %ss", caller, FindKind(check_kind)->word);
     return false;
   }
   switch (check_kind) {
@@ -147,7 +96,7 @@ bool CheckID(int kind, int id, const char* caller) {
   }
   // The counter stays below the capacity, but a restored game may not.
   if (id >= 0 && id <= CountOf(kind) && id < CapacityOf(kind)) return true;
-  HaltWith("ERROR | %s : invalid %s %d", caller, KindWord(kind), id);
+  HaltWith("ERROR | %s : invalid %s %d", caller, FindKind(kind)->word, id);
   return false;
 }
 
@@ -173,7 +122,7 @@ int RetrieveID(int kind, const char* name) {
   int count = CountOf(kind);
   if (count >= CapacityOf(kind)) count = CapacityOf(kind) - 1;
   for (int id = 1; id <= count; ++id) {
-    if (std::strcmp(NameAt(w, kind, id), name) != 0) continue;
+    if (std::strcmp(FindKind(kind)->Name(w, id), name) != 0) continue;
     if (kind == NODE) {
       const RoomRecord& room = RecordOf<RoomRecord>(BoundID(ROOM));
       if (!Listed(room.room_nodes, room.node_count, kNodeCapacity, id)) continue;
@@ -204,7 +153,7 @@ const char* RetrieveName(int kind, int id) {
     HaltWith("ERROR | RetrieveName : name not found for %d!", id);
     return "";
   }
-  return NameAt(World(), kind, id);
+  return FindKind(kind)->Name(World(), id);
 }
 
 RoomRecord& GetCurrRoom() { return RecordOf<RoomRecord>(World().current_room); }

@@ -259,6 +259,59 @@ WorldRecord& World();
 
 // Whether the code is one of the nine kind codes.
 constexpr bool IsKind(int code) { return code >= kFirstKind && code < kFirstKind + kKindCount; }
+
+// What the store knows of one kind. Every use that goes over the kinds
+// (checks and their messages, creation, the dump, saved games, the game
+// checker) reads this table rather than switching on the kind code.
+struct KindInfo {
+  int code;
+  const char* word;   // in messages: "too many rooms", "invalid room 3"
+  const char* title;  // in the dump: "Room 3 | 'cellar'"
+  int capacity;       // records 0 to capacity - 1; record 0 stays blank
+  std::int32_t WorldRecord::*counter;  // also the highest identifier
+  std::size_t table_offset;  // of record 0 within the WorldRecord
+  std::size_t record_size;
+  std::size_t name_offset;  // of the kNameSize-byte name within a record
+  std::size_t id_offset;    // of the int32 identifier within a record
+
+  // The records of the table; `id` must be below the capacity.
+  unsigned char* Record(WorldRecord& world, int id) const {
+    return reinterpret_cast<unsigned char*>(&world) + table_offset + record_size * static_cast<std::size_t>(id);
+  }
+  char* Name(WorldRecord& world, int id) const { return reinterpret_cast<char*>(Record(world, id) + name_offset); }
+  std::int32_t& Id(WorldRecord& world, int id) const {
+    return *reinterpret_cast<std::int32_t*>(Record(world, id) + id_offset);
+  }
+  std::int32_t& Counter(WorldRecord& world) const { return world.*counter; }
+};
+
+#define KS_KIND(code, word, title, Record, table, counter, capacity)                                \
+  {code, word, title, capacity, &WorldRecord::counter, offsetof(WorldRecord, table), sizeof(Record), \
+   offsetof(Record, name), offsetof(Record, id)}
+
+// The nine kinds in code order.
+inline constexpr KindInfo kKinds[kKindCount] = {
+    KS_KIND(ROOM, "room", "Room", RoomRecord, rooms, room_count, kRoomCapacity),
+    KS_KIND(NODE, "node", "Node", NodeRecord, nodes, node_count, kNodeCapacity),
+    KS_KIND(ZOOM, "zoom", "Zoom", ZoomRecord, zooms, zoom_count, kZoomCapacity),
+    KS_KIND(OBJECT, "object", "Object", ObjectRecord, objects, object_count, kObjectCapacity),
+    KS_KIND(OVERLAY, "overlay", "Overlay", OverlayRecord, overlays, overlay_count, kOverlayCapacity),
+    KS_KIND(ITEM, "item", "Item", ItemRecord, items, item_count, kItemCapacity),
+    KS_KIND(SCRIPT, "script", "Script", ScriptRecord, scripts, script_count, kScriptCapacity),
+    KS_KIND(CHOICE, "choice", "Choice", ChoiceRecord, choices, choice_count, kChoiceCapacity),
+    KS_KIND(TRACK, "track", "Track", TrackRecord, tracks, track_count, kTrackCapacity),
+};
+
+#undef KS_KIND
+
+// The entry of a kind code; null for any other code.
+constexpr const KindInfo* FindKind(int code) { return IsKind(code) ? &kKinds[code - kFirstKind] : nullptr; }
+static_assert([] {
+  for (int k = 0; k < kKindCount; ++k)
+    if (kKinds[k].code != kFirstKind + k) return false;
+  return true;
+}());
+
 // Table capacity of a kind; 0 for other codes.
 int CapacityOf(int kind);
 // The kind's counter (also its highest identifier); 0 for other codes.
