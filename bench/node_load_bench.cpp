@@ -23,11 +23,12 @@
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursors.h"
 #include "engine/render/frame.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
-#include "engine/ui/pointer.h"
+#include "engine/world/world.h"
 #include "resource/lookup.h"
 
 extern char** environ;
@@ -152,7 +153,9 @@ void BM_NodeViewFrame(benchmark::State& state) {
   for (auto _ : state) {
     SetCamera(float(frames % 628) / 100.0f, 0);
     SetCursorPosition(512, 384);
-    DrawFrame();
+    FrameView view = CurrentFrameView();
+    view.state = NODE_VIEW;
+    DrawFrame(view);
     Present();
     ++frames;
   }

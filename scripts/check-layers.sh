@@ -23,16 +23,10 @@ allowed[engine/core]="${allowed[engine/script/api]} engine/script/api"
 # respack shares only the archive format with the engine.
 allowed[tools/respack]="$lower resource/archive.h"
 
-# Known crossings, each to be removed by the change that gives it a hook:
-# "<file> <included file>".
-exceptions=(
-  # The effect wait runs the frame function of the lifecycle.
-  "engine/audio/effects.cpp engine/core/lifecycle.h"
-  # The frame draws the pointer's hover state.
-  "engine/render/frame.cpp engine/ui/pointer.h"
-  # ksInit, ksRun and ksTerminate call the lifecycle directly.
-  "engine/script/api/api_lifecycle.cpp engine/core/lifecycle.h"
-)
+# Crossings allowed for now, as "<file> <included file>", each to go with the
+# change that gives it a hook. Keep it empty: a lower folder reaches up
+# through a hook that engine/core/wiring.cpp installs.
+exceptions=()
 
 declare -A used
 failures=0

@@ -5,8 +5,6 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
 #include "engine/base/settings.h"
-#include "engine/core/lifecycle.h"
-#include "engine/platform/platform.h"
 
 namespace kestrum {
 
@@ -74,19 +72,14 @@ void FxPlay(const char* file) {
   }
 }
 
-void FxPlayEx(int channel, const char* file, bool wait, bool loop) {
+void FxPlayEx(int channel, const char* file, bool loop) {
   StopAndUnload(channel);
   ChannelLoad(channel, file);
   ChannelPlay(channel, loop);
-  if (!wait) return;
-  // The script is blocked; the screen and the timers keep running.
-  while (ChannelIsPlaying(channel)) {
-    RunFrame();
-    if (PollEscape()) {
-      StopAndUnload(channel);
-      return;
-    }
-  }
+}
+
+void PlayVoice(const char* file) {
+  if (file != nullptr && file[0] != '\0') FxPlayEx(kVoiceChannel, file, false);
 }
 
 void FxSet(int channel, int code, int value) {

@@ -107,9 +107,13 @@ void PlaylistRestore(const PlaylistState& saved);
 
 // Effects.
 void FxPlay(const char* file);
-// Loads and plays on one channel; with `wait` the script blocks while frames
-// keep running, until the sound ends or Escape stops and unloads it.
-void FxPlayEx(int channel, const char* file, bool wait, bool loop);
+// Loads and plays on one channel, replacing what it held. A script that
+// waits for the sound to end does so through the blocking wait
+// (engine/script/wait.h).
+void FxPlayEx(int channel, const char* file, bool loop);
+// A spoken text's sound on the voice channel, played once; an empty name
+// plays nothing.
+void PlayVoice(const char* file);
 void FxSet(int channel, int code, int value);
 void FxStop(int channel);
 // Escape during a timed wait: the effect pool falls silent but stays loaded.

@@ -155,7 +155,8 @@ bool SetSwitch(int id, bool on);
 bool IsTextSetting(int id);
 
 // Direct writes for the engine's own flows (frame statistics, key toggles,
-// ksInit's ambience reset, the fatal path forcing the log on).
+// ksInit's ambience reset, the fatal path forcing the log on, the window
+// size following a resize).
 void SetSettingField(std::int32_t Settings::*field, std::int32_t value);
 void SetSpeedFactor(float value);
 // The field-of-view wobble moves the angle in steps below one degree.

@@ -3,19 +3,21 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/engine_exit.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/wiring.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"
-#include "engine/render/frame.h"
+#include "engine/render/cursors.h"
 #include "engine/render/texture_sets.h"
 #include "engine/render/textures.h"
-#include "engine/script/timers.h"
-#include "engine/ui/pointer.h"
+#include "engine/script/wait.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 #include "resource/lookup.h"
@@ -27,18 +29,10 @@ namespace {
 constexpr std::int32_t kNoAmbience = 311;
 constexpr int kLogoSlot = 29;
 
-TimerTick g_timer_tick;
+// Main thread. Set by ksTerminate, read by the view switch.
 bool g_terminating = false;
+// Set by the first ksInit; a second one only empties the world.
 bool g_initialised = false;
-
-void InstallCallbacks() {
-  PlatformCallbacks callbacks;
-  callbacks.idle = RunFrame;
-  callbacks.mouse = MouseEvent;
-  callbacks.audio_step = AudioThreadStep;
-  callbacks.playlist_step = PlaylistThreadStep;
-  SetPlatformCallbacks(callbacks);
-}
 
 // A script that has not placed the player when the loop starts gets the
 // first room it built, at that room's entry node, rather than a black view.
@@ -59,12 +53,6 @@ void ResetPresentationState() {
 
 }  // namespace
 
-bool TimerTick::Due(std::uint32_t now) {
-  if (now - tick_ < 1000) return false;
-  tick_ = now;
-  return true;
-}
-
 void InitEngine() {
   const Settings& settings = GetSettings();
   if (g_initialised) {
@@ -83,7 +71,9 @@ void InitEngine() {
   ResetWorld();
 
   Log(LOG_MAIN, "Initializing media layer...");
-  InstallCallbacks();
+  // Installed at start-up; one left empty is an engine bug.
+  const std::string hook_error = HookError();
+  if (!hook_error.empty()) HaltWith("ERROR | InitEngine : %s", hook_error.c_str());
   CreateMainWindow(settings.width, settings.height, settings.depth, kGameTitle,
                    settings.fullscreen != 0);
   // Without a context the quit is already posted; the renderer's steps are
@@ -107,7 +97,7 @@ void InitEngine() {
 
   Log(LOG_MAIN, "Switching screen mode...");
   if (rendering) {
-    SetupProjection();
+    ApplyProjection();
     glClear(GL_COLOR_BUFFER_BIT);
     Present();
   }
@@ -130,26 +120,8 @@ void RunMainLoop() {
   DumpWorld(WORLD);
   Log(LOG_MAIN, "Entering main loop...");
   // Timers count whole seconds from the start of play, not from start-up.
-  g_timer_tick.Reset(TickCount());
+  StartTimerClock(TickCount());
   RunMessagePump();
-}
-
-void RunFrame() {
-  std::uint32_t now = TickCount();
-  if (HasRenderContext()) {
-    DrawFrame();
-    Present();
-  }
-  if (g_timer_tick.Due(now)) AdvanceTimers();
-}
-
-bool RunFramesFor(std::uint32_t milliseconds) {
-  std::uint32_t start = TickCount();
-  while (TickCount() - start < milliseconds) {
-    if (PollEscape()) return true;
-    RunFrame();
-  }
-  return false;
 }
 
 bool Terminating() { return g_terminating; }
@@ -157,7 +129,7 @@ bool Terminating() { return g_terminating; }
 void TerminateEngine() {
   SetSwitch(SET_BUSY_CURSOR, false);
   g_terminating = true;
-  RunFramesFor(1000);
+  WaitFor(1000);
   Log(LOG_MAIN, "Terminating...");
   StopAudio();
   if (HasRenderContext()) DestroyRenderer();

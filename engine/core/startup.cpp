@@ -11,6 +11,7 @@
 #include "engine/base/engine_files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/core/wiring.h"
 #include "engine/script/api/api.h"
 #include "engine/script/script_state.h"
 
@@ -119,6 +120,7 @@ int RunEngine(int argc, char** argv) {
   }
   SetScriptState(L);
   luaL_openlibs(L);
+  InstallHooks();
   RegisterApi(L);
 
   // The engine script only defines names for scripts; a missing one is no

@@ -110,4 +110,6 @@ int PollEscape() {
   return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 1 : 0;
 }
 
+bool QuitRequested() { return Platform().quit_pending || X11WindowLost(); }
+
 }  // namespace kestrum

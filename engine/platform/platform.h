@@ -51,6 +51,7 @@ struct PlatformCallbacks {
 // Installed before the window exists; the threads take their steps at
 // window creation.
 void SetPlatformCallbacks(const PlatformCallbacks& callbacks);
+const PlatformCallbacks& GetPlatformCallbacks();
 
 // Creates the window with an OpenGL compatibility context current on the
 // calling thread, switches the display mode for full screen, and starts the
@@ -80,6 +81,10 @@ void RecentreCursor();
 // key-down of Escape, else 0 (also when nothing was pending). A quit taken
 // this way is not lost: the pump still ends on it.
 int PollEscape();
+// Whether a quit is waiting for the pump: the window was closed (seen by the
+// Escape poll, or destroyed from outside), window creation failed, or
+// PostQuit was called. Blocking waits end on it; the pump clears it.
+bool QuitRequested();
 
 struct ClientRect {
   int left, top, right, bottom;

@@ -24,6 +24,8 @@
 namespace kestrum {
 
 PlatformState& Platform() {
+  // Main thread only (window, context, callbacks, pending quit); the worker
+  // threads get their steps as arguments, never through this record.
   static PlatformState state;
   return state;
 }
@@ -158,6 +160,7 @@ void ShutdownStep() { ShutdownPlatform(); }
 }  // namespace
 
 void SetPlatformCallbacks(const PlatformCallbacks& callbacks) { Platform().callbacks = callbacks; }
+const PlatformCallbacks& GetPlatformCallbacks() { return Platform().callbacks; }
 
 void CreateMainWindow(int width, int height, int depth, const char* title, bool fullscreen) {
   PlatformState& p = Platform();

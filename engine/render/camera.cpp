@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/settings.h"
+#include "engine/render/cursors.h"
 
 namespace kestrum {
 
@@ -17,8 +18,12 @@ constexpr float kSlideshowStep = 0.7855f;
 constexpr float kAlternateRate = 0.0003f;
 constexpr float kEdgeRate = 0.005f;
 
+// Main thread. Stepped by the frame's view step, set by the script (ksCamera)
+// and the cross-fade's end; read by drawing and picking.
 CameraState g_camera = {3.14f, 0.0f, 0, 0, 0.0f, 1};
+// Computed by the view step and the resize handler; read by the camera step.
 EdgeZones g_zones;
+// The view step's own.
 int g_wobble_phase = 1;
 
 }  // namespace
@@ -59,9 +64,7 @@ void ComputeZones() {
   g_zones = {left, width - left, 64 + v, height - 128 - v};
 }
 
-void SetupProjection() {
-  StepFieldOfView();
-  ComputeZones();
+void ApplyProjection() {
   const Settings& settings = GetSettings();
   const int view_height = std::max(1, settings.height - 2 * kInterfaceBand);
   glViewport(0, kInterfaceBand, settings.width, view_height);
@@ -70,6 +73,16 @@ void SetupProjection() {
   gluPerspective(settings.vision_angle, double(settings.width) / view_height, 0.1, 1000.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
+
+void ResizeView(int width, int height) {
+  const Settings& settings = GetSettings();
+  if (width <= 0 || height <= 0 || (width == settings.width && height == settings.height)) return;
+  if (settings.width > 0 && settings.height > 0)
+    SetCursorPosition(CursorX() * width / settings.width, CursorY() * height / settings.height);
+  SetSettingField(&Settings::width, width);
+  SetSettingField(&Settings::height, height);
+  ComputeZones();
 }
 
 void ApplyCamera() {
@@ -144,12 +157,6 @@ int StepCamera(int x, int y) {
   else if (yaw < 0.0f)
     yaw = kFullTurn;
   g_camera.moved = moved;
-  return moved;
-}
-
-int UpdateCamera(int x, int y) {
-  int moved = StepCamera(x, y);
-  ApplyCamera();
   return moved;
 }
 

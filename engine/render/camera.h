@@ -28,21 +28,27 @@ enum EdgeCode { EDGE_NONE = 0, EDGE_LEFT = 1, EDGE_RIGHT = 2, EDGE_UP = 3, EDGE_
 CameraState& Camera();
 const EdgeZones& Zones();
 
-// Field of view (45, or the wobble), zones, viewport and projection; once at
-// the start of every frame.
-void SetupProjection();
+// The letterboxed viewport and the perspective projection from the window
+// size and `vision_angle`, with an identity modelview; at the start of every
+// frame's drawing.
+void ApplyProjection();
 // The zone bounds for the current window size and control mode.
 void ComputeZones();
 // One step of the field-of-view wobble (or the fixed 45 degrees).
 void StepFieldOfView();
 
+// The resize callback: the window's new client size becomes the size the
+// view, the 2D drawing and the pointer work in, so the letterboxed 3D view
+// and the interface bands follow the window; the cursor keeps its place
+// relative to the window. A zero size (a minimised window) changes nothing.
+void ResizeView(int width, int height);
+
 // Moves the camera from the cursor position (window pixels, y from the
 // top) without touching GL; returns the new `moved` code.
 int StepCamera(int x, int y);
-// StepCamera, then applies the camera to the modelview matrix.
-int UpdateCamera(int x, int y);
 // Classifies the cursor without moving; applies the camera when asked.
 int EdgeZone(int x, int y, bool apply);
+// The camera's look direction onto the modelview matrix.
 void ApplyCamera();
 
 void SetCamera(float yaw, float pitch);

@@ -11,8 +11,13 @@ namespace kestrum {
 
 namespace {
 
+// Main thread. Started by StartCrossFade, advanced by the frame's update,
+// read by the passes that draw the fade.
 bool g_fade_active = false;
 float g_fade_level = 0.0f;
+// Set when a fade starts and cleared by the next advance, so that the first
+// frame after the start shows the old picture whole.
+bool g_fade_fresh = false;
 
 }  // namespace
 
@@ -26,6 +31,23 @@ void StartCrossFade(float start_level) {
   CaptureFadeCopy();
   g_fade_active = true;
   g_fade_level = start_level;
+  g_fade_fresh = true;
+}
+
+void AdvanceCrossFade() {
+  if (!g_fade_active) return;
+  if (g_fade_fresh) {
+    g_fade_fresh = false;
+    return;
+  }
+  const Settings& settings = GetSettings();
+  g_fade_level += float(settings.fade_speed) * 0.001f * settings.speed_factor;
+  // Forty steps of 0.025 sum to just under 1 in float; they are a whole fade.
+  if (g_fade_level >= 1.0f - 1e-4f) {
+    g_fade_level = 0.0f;
+    g_fade_active = false;
+    LockCamera(false);
+  }
 }
 
 void DrawCrossFade() {
@@ -45,24 +67,15 @@ void DrawCrossFade() {
   glVertex2i(0, 960);
   glEnd();
   glColor4f(1, 1, 1, 1);
-  const Settings& settings = GetSettings();
-  g_fade_level += float(settings.fade_speed) * 0.001f * settings.speed_factor;
-  // Forty steps of 0.025 sum to just under 1 in float; they are a whole fade.
-  if (g_fade_level >= 1.0f - 1e-4f) {
-    g_fade_level = 0.0f;
-    g_fade_active = false;
-    LockCamera(false);
-  }
 }
 
 bool FadeActive() { return g_fade_active; }
 float FadeLevel() { return g_fade_level; }
 
 void RenderSnapshotFrame() {
-  const bool locked = InterfaceLocked();
-  SetInterfaceLocked(true);
-  DrawFrame();
-  SetInterfaceLocked(locked);
+  FrameView view = CurrentFrameView();
+  view.interface_locked = true;
+  DrawFrame(view);
 }
 
 }  // namespace kestrum

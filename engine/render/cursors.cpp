@@ -10,6 +10,11 @@ namespace kestrum {
 
 namespace {
 
+// Main thread. The position: written as cursors.h says, read by the frame.
+int g_cursor_x = 0;
+int g_cursor_y = 0;
+// Written by SetCursorSlot (hover shapes, the wait cursor, a held item), read
+// by DrawCursor.
 int g_cursor_slot = SLOT_CURSOR_FIRST;
 
 struct CursorCode {
@@ -23,6 +28,14 @@ constexpr CursorCode kCursorCodes[] = {
 };
 
 }  // namespace
+
+int CursorX() { return g_cursor_x; }
+int CursorY() { return g_cursor_y; }
+
+void SetCursorPosition(int x, int y) {
+  g_cursor_x = x;
+  g_cursor_y = y;
+}
 
 int CursorSlotForCode(int code) {
   for (const CursorCode& entry : kCursorCodes)

@@ -1,8 +1,15 @@
-// Cursor and interface images: the ksCursor code table, the cursor shown,
-// and its drawing.
+// The cursor: where it is, the ksCursor code table, the shape shown, and its
+// drawing. All of it is main-thread state.
 #pragma once
 
 namespace kestrum {
+
+// The cursor position in client pixels, y from the top. Written by the
+// pointer handler (kept within the window size), ksRun (the centre), the
+// alternate-control pull and the resize handler; read by the frame.
+int CursorX();
+int CursorY();
+void SetCursorPosition(int x, int y);
 
 // The texture slot a ksCursor (and hover cursor) code loads, or -1 for a
 // code of no slot.

@@ -9,10 +9,9 @@
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/crossfade.h"
 #include "engine/render/cursors.h"
-#include "engine/render/panorama.h"
-#include "engine/ui/pointer.h"
+#include "engine/render/node_pass.h"
+#include "engine/world/world.h"
 
 namespace kestrum {
 
@@ -27,10 +26,32 @@ struct FrameMeter {
   char fpsText[32] = "";
 };
 
+constexpr int kStateCount = JOURNAL_VIEW - NODE_VIEW + 1;
+
+// Every variable here is main-thread state.
+// Stepped by the frame function's update; marked by view loads (MarkLoad).
 FrameMeter g_meter;
+// Written through SetInterfaceLocked (the script's input lock) and SetBusy
+// (the busy-cursor frame); read when the frame view is taken.
 bool g_interface_locked = false;
 bool g_busy = false;
+// The time of the last alternate-control pull; the view step's own.
 std::uint32_t g_last_pull = 0;
+// Render's own passes from the start; the composition root installs the
+// others at start-up. Read by every frame.
+StatePass g_passes[kStateCount] = {
+    /* NODE_VIEW */ DrawNodePass,
+    /* CUTSCENE */ nullptr,
+    /* ZOOM_VIEW */ nullptr,
+    /* INVENTORY_VIEW */ nullptr,
+    /* OVERLAY_VIEW */ nullptr,
+    /* MENU_VIEW */ nullptr,
+    /* PREVIOUS */ DrawNodePass,
+    /* CHOICE_VIEW */ nullptr,
+    /* JOURNAL_VIEW */ nullptr,
+};
+
+bool IsState(int state) { return state >= NODE_VIEW && state <= JOURNAL_VIEW; }
 
 // Under alternate control the pointer springs back towards the centre, a
 // tenth of the way (at least a pixel) at most every 30 ms, so the distance
@@ -56,21 +77,15 @@ void PullPointerToCentre() {
 
 // The interface over the view: the cursor, at the window centre under
 // alternate control.
-void DrawInterface(int cursor_x, int cursor_y) {
+void DrawInterface(const FrameView& view) {
+  if (view.interface_locked && !view.busy) return;
   const Settings& settings = GetSettings();
+  Begin2D();
   if (settings.alternate_control)
     DrawCursor(settings.width / 2, settings.height / 2);
   else
-    DrawCursor(cursor_x, cursor_y);
-}
-
-void CameraStep(int x, int y) {
-  if (Camera().motionEnabled && !GetSettings().slideshow) {
-    UpdateCamera(x, y);
-    if (GetSettings().alternate_control) PullPointerToCentre();
-  } else {
-    EdgeZone(x, y, true);
-  }
+    DrawCursor(view.cursor_x, view.cursor_y);
+  End2D();
 }
 
 }  // namespace
@@ -126,23 +141,31 @@ void End2D() {
   glFlush();
 }
 
-void DrawFrame() {
-  const int cursor_x = CursorX();
-  const int cursor_y = CursorY();
-  MeterFrame(TickCount());
+FrameView CurrentFrameView() {
+  return {GetState(), GetPreviousState(), CursorX(), CursorY(), g_interface_locked, g_busy};
+}
+
+void SetStatePass(int state, StatePass pass) {
+  if (IsState(state)) g_passes[state - NODE_VIEW] = pass;
+}
+
+StatePass GetStatePass(int state) { return IsState(state) ? g_passes[state - NODE_VIEW] : nullptr; }
+
+void StepView(int state) {
+  StepFieldOfView();
+  ComputeZones();
+  if (state != NODE_VIEW && state != PREVIOUS) return;
+  if (!Camera().motionEnabled || GetSettings().slideshow) return;
+  StepCamera(CursorX(), CursorY());
+  if (GetSettings().alternate_control) PullPointerToCentre();
+}
+
+void DrawFrame(const FrameView& view) {
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);
-  SetupProjection();
-
-  CameraStep(cursor_x, cursor_y);
-  glBlendFunc(GL_ONE, GL_ONE);
-  CallPanoramaList();
-  CallHotSpotList();
-
-  Begin2D();
-  DrawCrossFade();
-  if (!g_interface_locked || g_busy) DrawInterface(cursor_x, cursor_y);
-  End2D();
+  ApplyProjection();
+  if (StatePass pass = GetStatePass(view.state)) pass(view);
+  DrawInterface(view);
 }
 
 }  // namespace kestrum

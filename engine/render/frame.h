@@ -1,16 +1,49 @@
-// Frame composition: one call draws one complete picture into the back
-// buffer; the main loop presents it afterwards.
+// Frame composition. The frame function first updates (MeterFrame,
+// StepView and the other steps that advance), then draws: DrawFrame paints
+// one complete picture into the back buffer from the view it is given and
+// changes nothing but GL state, so snapshot frames draw without advancing
+// anything. The main loop presents the picture afterwards.
 #pragma once
+
+#include <cstdint>
 
 namespace kestrum {
 
-// Draws the frame for the current view with the cursor where the pointer
-// is: the node's panorama over black, its hot spots, then the cursor. The
-// camera turns from the pointer position unless motion is off.
-void DrawFrame();
+// What one frame shows.
+struct FrameView {
+  int state;           // view state (NODE_VIEW...), 0 before any is set
+  int previous_state;  // what an overlay or a choice list is drawn over
+  int cursor_x;        // cursor position, client pixels, y from the top
+  int cursor_y;
+  bool interface_locked;  // no cursor (nor interface text, debug lines)
+  bool busy;              // ...unless busy: then the busy cursor shows
+};
 
-// While the interface is locked (ksLock, and every snapshot frame) the
-// cursor is left out, unless the engine is busy, when the busy cursor shows.
+// The view as the engine stands now.
+FrameView CurrentFrameView();
+
+// Frame start (clear, colour, projection), the view state's pass, then the
+// interface by the visibility rules. A state without a pass shows black
+// with the interface.
+void DrawFrame(const FrameView& view);
+
+// One draw step per view state. The node pass is render's own; states whose
+// drawing lives above render (inventory, menu, choice list, journal,
+// cutscene) get theirs from the composition root. A pass draws from the view
+// it is given and leaves advancing to the update steps.
+using StatePass = void (*)(const FrameView& view);
+void SetStatePass(int state, StatePass pass);
+// The pass of a state; nullptr for none (and for codes that are no state).
+StatePass GetStatePass(int state);
+
+// The update half of the view, before drawing: the field-of-view step and
+// the edge zones, then in the node view the camera turn from the cursor,
+// with the pointer pulled back towards the centre under alternate control.
+void StepView(int state);
+
+// While the interface is locked (ksLock) the cursor is left out, unless the
+// engine is busy, when the busy cursor shows. Snapshot frames lock it for
+// themselves through their FrameView.
 void SetInterfaceLocked(bool locked);
 bool InterfaceLocked();
 void SetBusy(bool busy);

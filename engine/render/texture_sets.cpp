@@ -8,7 +8,6 @@
 #include "engine/render/frame.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
-#include "engine/world/building.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -103,13 +102,6 @@ void BuildCurrentNodeLists() {
   BuildNodeLists(spots);
 }
 
-void ObserveWorld() {
-  WorldObserver observer;
-  observer.rebuild_hot_spots = BuildCurrentNodeLists;
-  observer.item_icon_set = [](int item_id, const char* file) {
-    LoadTexture(SLOT_ICON_FIRST + item_id, file);
-  };
-  SetWorldObserver(observer);
-}
+void LoadItemIcon(int item_id, const char* file) { LoadTexture(SLOT_ICON_FIRST + item_id, file); }
 
 }  // namespace kestrum

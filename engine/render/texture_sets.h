@@ -30,9 +30,8 @@ void LoadCurrentNode();
 // enabled objects become the hot spots, in attach order).
 void BuildCurrentNodeLists();
 
-// Lets world changes reach the screen: an object enabled or disabled in the
-// node view rebuilds the hot spots, an item's icon loads into its slot
-// (64 + item ID). Installed once when the engine starts.
-void ObserveWorld();
+// An item's icon into its slot (64 + item ID), for the inventory screen;
+// the world observer's answer to ksInventorySet.
+void LoadItemIcon(int item_id, const char* file);
 
 }  // namespace kestrum

@@ -14,6 +14,8 @@ namespace kestrum {
 
 namespace {
 
+// Installed by the composition root at start-up; read by every click action.
+// Main thread.
 ActionEffects g_effects;
 
 void ShowText(const char* text) {
@@ -59,6 +61,7 @@ void Refuse(int held_id) {
 }  // namespace
 
 void SetActionEffects(const ActionEffects& effects) { g_effects = effects; }
+const ActionEffects& GetActionEffects() { return g_effects; }
 
 void FireObjectClick(int object_id) {
   if (!Bind(OBJECT, object_id)) return;

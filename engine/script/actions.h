@@ -18,6 +18,7 @@ struct ActionEffects {
   void (*show_journal)() = nullptr;
 };
 void SetActionEffects(const ActionEffects& effects);
+const ActionEffects& GetActionEffects();
 
 // Binds the object, logs "Clicked on <name>" and runs its action; a handler
 // call is followed by RebindCurrent.

@@ -2,21 +2,9 @@
 
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
+#include "engine/render/cursors.h"
 
 namespace kestrum {
-
-namespace {
-int g_cursor_x = 0;
-int g_cursor_y = 0;
-}  // namespace
-
-int CursorX() { return g_cursor_x; }
-int CursorY() { return g_cursor_y; }
-
-void SetCursorPosition(int x, int y) {
-  g_cursor_x = x;
-  g_cursor_y = y;
-}
 
 void MouseEvent(int /*button*/, int /*action*/, int x, int y) {
   const Settings& settings = GetSettings();

@@ -46,8 +46,8 @@ TEST_F(EffectTest, PoolTakesTheFirstFreeChannelAndDropsAFifthSound) {
 
 TEST_F(EffectTest, PlayExReplacesTheChannelsSoundAndSetAndStopAct) {
   OpenAudio();
-  FxPlayEx(9, Tone("first.ogg", 3, 440), false, true);
-  FxPlayEx(9, Tone("second.ogg", 3, 550), false, true);
+  FxPlayEx(9, Tone("first.ogg", 3, 440), true);
+  FxPlayEx(9, Tone("second.ogg", 3, 550), true);
   EXPECT_EQ(NameOn(9), "second.ogg");
   AudioChannel s;
   ChannelSnapshot(9, &s);
@@ -73,8 +73,8 @@ TEST_F(EffectTest, PlayExReplacesTheChannelsSoundAndSetAndStopAct) {
   EXPECT_FALSE(ChannelIsLoaded(9));
   EXPECT_FALSE(ChannelIsPlaying(9));
   FxStop(9);  // nothing loaded: nothing happens
-  FxPlayEx(0, "first.ogg", false, false);  // channels outside 1 to 17 are ignored
-  FxPlayEx(18, "first.ogg", false, false);
+  FxPlayEx(0, "first.ogg", false);  // channels outside 1 to 17 are ignored
+  FxPlayEx(18, "first.ogg", false);
   FxSet(-3, PARAM_VOLUME, 5);
 }
 

@@ -124,11 +124,12 @@ TEST(EngineAudioTest, PlayExWithWaitBlocksTheScriptUntilTheSoundEnds) {
   EXPECT_LT(voice, next);
 }
 
-// Presses Escape in the game's window once the log shows the sound playing,
-// so the key reaches the wait loop however slowly the engine starts.
-void PressEscapeWhilePlaying(const GameFolder& game) {
+// Runs an xdotool command on the focused game window ("key Escape", or
+// "windowclose WINDOW" with its id put in) once the log shows the sound
+// loaded, so it reaches the wait loop however slowly the engine starts.
+void ActWhilePlaying(const GameFolder& game, const std::string& loaded, std::string action) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (game.Read("kestrum.log").find("Loading speech.ogg at channel 13") == std::string::npos) {
+  while (game.Read("kestrum.log").find(loaded) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -141,7 +142,8 @@ void PressEscapeWhilePlaying(const GameFolder& game) {
   while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
   if (window.empty()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::string command = display + " xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1";
+  if (auto at = action.find("WINDOW"); at != std::string::npos) action.replace(at, 6, window);
+  std::string command = display + " xdotool windowfocus --sync " + window + " " + action + " >/dev/null 2>&1";
   for (int attempt = 0; attempt < 10; ++attempt) {
     if (std::system(command.c_str()) == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -157,7 +159,7 @@ TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
              "ksFXPlayEx(13, 'speech.ogg', 1, 0)\nprint('after')\nksTerminate()\n");
   RunOptions options;
   options.display = true;
-  std::thread escape(PressEscapeWhilePlaying, std::cref(game));
+  std::thread escape(ActWhilePlaying, std::cref(game), "Loading speech.ogg at channel 13", "key Escape");
   RunResult result = RunKestrum(game, options);
   escape.join();
   EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -165,6 +167,27 @@ TEST(EngineAudioTest, EscapeEndsAWaitedSoundAndUnloadsItsChannel) {
   std::vector<std::string> audio = LogMessagesOf(result.log, "AUDIO");
   EXPECT_NE(std::find(audio.begin(), audio.end(), "Unloading channel 13"), audio.end());
   EXPECT_EQ(std::find(audio.begin(), audio.end(), "Auto stopping channel 13"), audio.end());
+}
+
+TEST(EngineAudioTest, ClosingTheWindowEndsAWaitAndLetsTheGameEnd) {
+  GameFolder game;
+  MakeTone(game.File("drone.ogg"), 3, 220);
+  // A looping sound waited for never ends by itself.
+  game.Write("main.lua",
+             "ksEnable(1010)\nksDisable(1013)\nksSet(1012, 0)\nksInit()\n"
+             "ksFXPlayEx(9, 'drone.ogg', 1, 1)\nprint('wait ended')\n"
+             "ksFXPlayEx(9, 'drone.ogg', 1, 1)\nksRun()\nprint('run returned')\n");
+  RunOptions options;
+  options.display = true;
+  options.timeout_seconds = 60;
+  std::thread closer(ActWhilePlaying, std::cref(game), "Loading drone.ogg at channel 9", "windowclose WINDOW");
+  RunResult result = RunKestrum(game, options);
+  closer.join();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "wait ended\nrun returned\n") << "later waits and the loop end at once too";
+  std::vector<std::string> audio = LogMessagesOf(result.log, "AUDIO");
+  EXPECT_NE(std::find(audio.begin(), audio.end(), "Unloading channel 9"), audio.end());
 }
 
 }  // namespace

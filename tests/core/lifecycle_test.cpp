@@ -1,6 +1,6 @@
 // The engine's life as a game script sees it: ksInit, ksRun, ksTerminate and
 // the main loop, run in the real program on a virtual display.
-#include "engine/core/lifecycle.h"
+#include "engine/core/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/wiring.h"
+#include "engine/render/frame.h"
+#include "engine/world/building.h"
+#include "engine/world/world.h"
 #include "tests/harness/process.h"
 
 namespace kestrum {
@@ -321,6 +325,137 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   ASSERT_FALSE(after.empty());
   // The pointer stood still before and after; only the camera moved.
   EXPECT_GT(ChangedShare(before, after), 0.2) << "the view turned";
+}
+
+// A binary PPM read for pixel checks; empty when the bytes are no PPM.
+struct Picture {
+  int width = 0, height = 0;
+  std::string rgb;
+  explicit Picture(const std::string& ppm) {
+    int max = 0, offset = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3) return;
+    const std::size_t start = std::size_t(offset) + 1;
+    if (ppm.size() != start + std::size_t(width) * height * 3) return;
+    rgb = ppm.substr(start);
+  }
+  bool empty() const { return rgb.empty(); }
+  // The share of pixels in the rectangle (y from the top, bounds included)
+  // that pass the test.
+  template <class Test>
+  double Share(int x0, int y0, int x1, int y1, Test test) const {
+    int passed = 0, total = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (std::size_t(y) * width + x) * 3;
+        passed += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
+        ++total;
+      }
+    return total > 0 ? double(passed) / total : 0;
+  }
+};
+
+auto Near(int r, int g, int b) {
+  return [=](int pr, int pg, int pb) {
+    return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
+  };
+}
+
+// Everything the composition root connects, seen by a player: no hook is
+// missing, item icons load, disabling an object removes its hot spot, the
+// camera faces straight up and down, and the view follows a resized window.
+TEST(LifecycleTest, EveryHookIsInstalledAndWorldChangesReachTheScreen) {
+  GameFolder game;
+  game.Write("kestrum.cfg", kWindowed);
+  const std::string faces = test::BinDir() + "/../sample/";
+  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
+    std::string name = std::string("gate_") + side + ".jpg";
+    game.CopyIn(faces + name, name);
+  }
+  game.Write("main.ks",
+             "ksDisable(1013)\n"
+             "ksEnable(1025)\n"  // hot spots drawn
+             "ksInit()\n"
+             "ksCreate(ROOM, 'yard') ksBegin(ROOM)\n"
+             "ksCreate(NODE, 'gate') ksBegin(NODE)\n"
+             "for face, side in ipairs({'n', 's', 'w', 'e', 'up', 'down'}) do\n"
+             "  ksTexture(face, 'gate_' .. side .. '.jpg')\n"
+             "end\n"
+             "ksCreate(OBJECT, 'door') ksPlace(384, 256, 256, 512, 1)\n"
+             "ksEnd(NODE) ksEnd(ROOM)\n"
+             "ksCreate(ITEM, 'lamp') ksInventorySet('no_lamp.jpg', 'A lamp.', 'No.')\n"
+             "local steps = {\n"
+             "  function() ksScreenshot('spots.ppm') end,\n"
+             "  function() ksBind(OBJECT, 'door') ksDisable(OBJECT) ksScreenshot('bare.ppm') end,\n"
+             "  function() ksCamera(5) ksScreenshot('up.ppm') end,\n"
+             "  function() ksCamera(6) ksScreenshot('down.ppm') end,\n"
+             "}\n"
+             "local step = 0\n"
+             "function tick()\n"
+             "  step = step + 1\n"
+             "  if steps[step] then steps[step]()\n"
+             "  elseif io.open('resized') then ksScreenshot('wide.ppm') ksTimerCreateGlobal(2, 1, 'finish') return end\n"
+             "  ksTimerCreateGlobal(1, 1, 'tick')\n"
+             "end\n"
+             "function finish() ksTerminate() end\n"
+             "ksTimerCreateGlobal(1, 1, 'tick')\n"
+             "ksRun()\n");
+  const std::string x = test::VirtualDisplay();
+  std::thread player([&] {
+    if (!WaitForMainLoop(game)) return;
+    std::string window = WaitForWindow(x);
+    if (window.empty() || !WaitForFile(game, "down.ppm")) return;
+    // The pointer (at the screen's centre) stays outside the window.
+    RunOn(x, "xdotool windowsize " + window + " 900 500");
+    Pause(300);
+    game.Write("resized", "");
+  });
+  RunResult run = RunKestrum(game, OnDisplay(90));
+  player.join();
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.log.find("ERROR | InitEngine"), std::string::npos) << run.log;
+
+  std::vector<std::string> render = test::LogMessagesOf(run.log, "RENDER");
+  EXPECT_TRUE(std::find(render.begin(), render.end(), "WARNING | LoadTexture : texture no_lamp.jpg not loaded") !=
+              render.end())
+      << "ksInventorySet loads the icon";
+
+  // The door covers the middle of the north face: drawn cyan, then gone.
+  auto bright = [](int, int g, int b) { return g > 200 && b > 200; };
+  Picture spots(game.Read("spots.ppm")), bare(game.Read("bare.ppm"));
+  ASSERT_FALSE(spots.empty());
+  ASSERT_FALSE(bare.empty());
+  EXPECT_GT(spots.Share(290, 210, 350, 270, bright), 0.9);
+  EXPECT_LT(bare.Share(290, 210, 350, 270, bright), 0.1) << "a disabled object has no hot spot";
+
+  // Up and down are mirrors: the whole view shows the ceiling or the floor,
+  // down to the edge nearest the horizon.
+  Picture up(game.Read("up.ppm")), down(game.Read("down.ppm"));
+  ASSERT_FALSE(up.empty());
+  ASSERT_FALSE(down.empty());
+  EXPECT_GT(up.Share(100, 380, 540, 410, Near(120, 170, 220)), 0.6);
+  EXPECT_GT(down.Share(100, 70, 540, 100, Near(90, 60, 40)), 0.6);
+
+  // The letterboxed view fills the resized window; the bands stay black.
+  Picture wide(game.Read("wide.ppm"));
+  ASSERT_EQ(wide.width, 900);
+  ASSERT_EQ(wide.height, 500);
+  auto black = [](int r, int g, int b) { return r + g + b < 30; };
+  EXPECT_LT(wide.Share(820, 70, 890, 430, black), 0.05);
+  EXPECT_GT(wide.Share(0, 5, 899, 55, black), 0.95);
+}
+
+TEST(WiringTest, EveryDeclaredHookIsInstalledOrListedAsAwaited) {
+  InstallHooks();
+  EXPECT_EQ(HookError(), "");
+  SetWorldObserver({});
+  EXPECT_EQ(HookError(), "hook world observer rebuild_hot_spots not installed");
+  InstallHooks();
+  // A pass installed for a state whose owner is still listed as awaited.
+  SetStatePass(MENU_VIEW, [](const FrameView&) {});
+  EXPECT_EQ(HookError(), "hook state pass MENU_VIEW installed but listed as awaited");
+  SetStatePass(MENU_VIEW, nullptr);
+  EXPECT_EQ(HookError(), "");
 }
 
 }  // namespace

@@ -174,9 +174,12 @@ TEST_F(WindowTest, QuitTakenByTheEscapePollStillEndsThePump) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
+  EXPECT_FALSE(QuitRequested());
   EXPECT_EQ(PollEscape(), 0);
+  EXPECT_TRUE(QuitRequested()) << "what a blocking wait ends on";
   RunMessagePump();
   EXPECT_EQ(g_idle_calls, 0);
+  EXPECT_FALSE(QuitRequested()) << "the pump spent it";
 }
 
 TEST_F(WindowTest, QuitPostedBeforeThePumpEndsItAtOnce) {

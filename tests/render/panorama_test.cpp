@@ -9,9 +9,9 @@
 
 #include "engine/base/settings.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursors.h"
 #include "engine/render/frame.h"
 #include "engine/render/textures.h"
-#include "engine/ui/pointer.h"
 #include "tests/render/render_helpers.h"
 
 namespace kestrum::test {
@@ -60,7 +60,7 @@ class Panorama : public ::testing::Test {
   Rgba Look(float yaw, float pitch, int x = 200, int y = 300) {
     SetCamera(yaw, pitch);
     SetCursorPosition(512, 384);
-    DrawFrame();
+    NodeFrame();
     return ReadPixel(x, y);
   }
 
@@ -99,7 +99,7 @@ TEST_F(Panorama, EveryFaceIsUprightAndNotMirrored) {
   for (const auto& view : views) {
     SetCamera(view.yaw, view.pitch);
     SetCursorPosition(512, 384);
-    DrawFrame();
+    NodeFrame();
     EXPECT_TRUE(Matches(ReadPixel(300, 384), {255, 0, 0}))
         << "face " << view.face << " left " << Describe(ReadPixel(300, 384));
     EXPECT_TRUE(Matches(ReadPixel(900, 384), {255, 255, 255}))
@@ -170,15 +170,15 @@ TEST_F(Panorama, AlternateControlPullsThePointerBackToTheCentre) {
   SetSettingField(&Settings::alternate_control, 1);
   SetCursorPosition(612, 284);
   usleep(40 * 1000);
-  DrawFrame();
+  NodeFrame();
   EXPECT_EQ(CursorX(), 602);
   EXPECT_EQ(CursorY(), 294);
   EXPECT_GT(Camera().yaw, 3.14f) << "right of the centre turns right";
   SetCursorPosition(513, 384);
   usleep(40 * 1000);
-  DrawFrame();
+  NodeFrame();
   EXPECT_EQ(CursorX(), 512) << "at least one pixel";
-  DrawFrame();
+  NodeFrame();
   EXPECT_EQ(CursorX(), 512);
 }
 

@@ -10,7 +10,10 @@
 #include <stdexcept>
 
 #include "engine/base/settings.h"
+#include "engine/render/crossfade.h"
+#include "engine/render/frame.h"
 #include "engine/render/textures.h"
+#include "engine/world/world.h"
 #include "resource/lookup.h"
 #include "tests/harness/process.h"
 
@@ -113,6 +116,14 @@ void UseGl(const GameFolder& folder) {
   OpenArchive((folder.path() + "/").c_str(), "", false);
   glDisable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
+}
+
+void NodeFrame() {
+  AdvanceCrossFade();
+  StepView(NODE_VIEW);
+  FrameView view = CurrentFrameView();
+  view.state = NODE_VIEW;
+  DrawFrame(view);
 }
 
 Rgba ReadPixel(int x, int y) {

@@ -43,6 +43,10 @@ void WriteBytes(const GameFolder& folder, const std::string& name, const Bytes& 
 // their defaults and points the resource lookup at `folder` (loose files).
 void UseGl(const GameFolder& folder);
 
+// One node-view frame as the main loop makes it, without presenting: the
+// update (cross-fade, view step), then the drawing.
+void NodeFrame();
+
 // RGBA of one window pixel (origin bottom-left) of the back buffer.
 struct Rgba {
   int r, g, b, a;

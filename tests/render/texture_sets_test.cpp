@@ -1,16 +1,17 @@
 #include "engine/render/texture_sets.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/settings.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursors.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
 #include "engine/render/panorama.h"
 #include "engine/render/textures.h"
-#include "engine/ui/pointer.h"
 #include "engine/world/building.h"
 #include "engine/world/inventory.h"
 #include "engine/world/world.h"
@@ -107,6 +108,7 @@ class TextureSetsOnScreen : public TextureSets {
     CreateLateTextures();
     ResetCamera();
     SetMotionEnabled(false);
+    SetState(NODE_VIEW);  // what snapshot frames draw
   }
   void TearDown() override {
     ResetCamera();
@@ -119,11 +121,11 @@ class TextureSetsOnScreen : public TextureSets {
 Rgba AfterTheFade() {
   for (int frame = 0; frame < 200 && FadeActive(); ++frame) {
     SetCursorPosition(512, 384);
-    DrawFrame();
+    NodeFrame();
   }
   EXPECT_FALSE(FadeActive());
   SetCursorPosition(512, 384);
-  DrawFrame();
+  NodeFrame();
   return ReadPixel(200, 300);
 }
 
@@ -155,7 +157,7 @@ TEST_F(TextureSetsOnScreen, ReloadCrossFadesFromTheOldPicture) {
   UpdateTexture(1, "blue.jpg", true);
   ASSERT_TRUE(FadeActive());
   SetCursorPosition(512, 384);
-  DrawFrame();
+  NodeFrame();
   const Rgba early = ReadPixel(200, 300);
   EXPECT_GT(early.r, 200) << "the old picture still covers the new one";
   EXPECT_LT(early.b, 60);
@@ -170,9 +172,10 @@ TEST_F(TextureSetsOnScreen, FadeLengthFollowsFadeSpeed) {
     SetSettingField(&Settings::fade_speed, speed);
     StartCrossFade(0.0f);
     int frames = 0;
-    while (FadeActive() && frames < 100) {
+    for (; frames < 100; ++frames) {
+      AdvanceCrossFade();
+      if (!FadeActive()) break;
       DrawCrossFade();
-      ++frames;
     }
     EXPECT_EQ(frames, expected) << "fade speed " << speed;
     EXPECT_EQ(FadeLevel(), 0.0f);
@@ -190,7 +193,7 @@ TEST_F(TextureSetsOnScreen, LockedInterfaceHidesTheCursorUnlessBusy) {
   LoadTexture(19, "white.tga");
   SetCursorPosition(300, 300);
   auto under_cursor = [] {
-    DrawFrame();
+    NodeFrame();
     return ReadPixel(300, 768 - 300);
   };
   EXPECT_GT(under_cursor().g, 230) << "cursor drawn";
@@ -200,6 +203,30 @@ TEST_F(TextureSetsOnScreen, LockedInterfaceHidesTheCursorUnlessBusy) {
   EXPECT_GT(under_cursor().g, 230) << "busy: the cursor shows";
   SetBusy(false);
   SetInterfaceLocked(false);
+}
+
+TEST_F(TextureSetsOnScreen, EachViewStateDrawsItsPassUnderTheInterface) {
+  WriteBytes(folder_, "white.tga", MakeTga(2, 64, 64, 32, Bytes(64 * 64 * 4, 255)));
+  SetSettingField(&Settings::alternate_control, 0);
+  LoadTexture(19, "white.tga");
+  SetCursorPosition(300, 300);
+  FrameView view = CurrentFrameView();
+  view.state = MENU_VIEW;
+  DrawFrame(view);
+  EXPECT_LT(ReadPixel(700, 300).g, 30) << "a state without a pass is black";
+  EXPECT_GT(ReadPixel(300, 768 - 300).g, 230) << "under the cursor";
+  SetStatePass(MENU_VIEW, [](const FrameView&) {
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+  });
+  DrawFrame(view);
+  EXPECT_GT(ReadPixel(700, 300).g, 230) << "the installed pass";
+  EXPECT_GT(ReadPixel(300, 768 - 300).r, 230) << "the cursor over it";
+  view.interface_locked = true;
+  DrawFrame(view);
+  EXPECT_LT(ReadPixel(300, 768 - 300).r, 30) << "a snapshot has no cursor";
+  SetStatePass(MENU_VIEW, nullptr);
 }
 
 TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
@@ -213,7 +240,7 @@ TEST_F(TextureSetsOnScreen, ReloadOfZoomAndOverlayPictures) {
 }
 
 TEST_F(TextureSetsOnScreen, WorldChangesReachTheScreen) {
-  ObserveWorld();
+  SetWorldObserver({.rebuild_hot_spots = BuildCurrentNodeLists, .item_icon_set = LoadItemIcon});
   WriteBytes(folder_, "key.tga", MakeTga(2, 1, 1, 32, {1, 2, 3, 255}));
   const int key = Create(ITEM, "key");
   SetItem("key.tga", "A key.", "No.", "");
@@ -226,7 +253,7 @@ TEST_F(TextureSetsOnScreen, WorldChangesReachTheScreen) {
   SetObjectEnabled(false);
   SetCamera(3.14f, 0);
   SetCursorPosition(512, 384);
-  DrawFrame();
+  NodeFrame();
   EXPECT_EQ(PickHotSpot(512, 384), 0) << "disabling rebuilt the hot spots";
   SetObjectEnabled(true);
   EXPECT_EQ(PickHotSpot(512, 384), door_);

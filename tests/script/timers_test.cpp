@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/lifecycle.h"
+#include "engine/core/frame_loop.h"
 #include "engine/world/building.h"
 #include "tests/script/script_fixture.h"
 

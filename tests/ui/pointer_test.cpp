@@ -4,6 +4,7 @@
 
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
+#include "engine/render/cursors.h"
 
 namespace kestrum {
 namespace {

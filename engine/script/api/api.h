@@ -20,4 +20,15 @@ using ApiFamily = std::span<const ApiFunction>;
 // Registers each function as a global of the same name, without upvalues.
 void RegisterApi(lua_State* L);
 
+// The engine's life as the script drives it: ksInit, ksRun and ksTerminate
+// (which does not return). It lives above the script functions, so the
+// composition root installs it at start-up, before any script runs.
+struct LifecycleHooks {
+  void (*init)() = nullptr;
+  void (*run)() = nullptr;
+  void (*terminate)() = nullptr;
+};
+void SetLifecycleHooks(const LifecycleHooks& hooks);
+const LifecycleHooks& GetLifecycleHooks();
+
 }  // namespace kestrum

@@ -3,6 +3,7 @@
 #include "engine/audio/tracks.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
+#include "engine/script/wait.h"
 
 namespace kestrum {
 
@@ -13,8 +14,13 @@ int ksFXPlay(lua_State* L) {
   return 0;
 }
 
+// ksFXPlayEx (channel, file, wait, loop): with `wait` the script is blocked,
+// the screen and the timers running, until the sound ends; Escape ends it
+// early and unloads the channel.
 int ksFXPlayEx(lua_State* L) {
-  FxPlayEx(ArgInt(L, 1), ArgString(L, 2), ArgInt(L, 3) != 0, ArgInt(L, 4) != 0);
+  const int channel = ArgInt(L, 1);
+  FxPlayEx(channel, ArgString(L, 2), ArgInt(L, 4) != 0);
+  if (ArgInt(L, 3) != 0) WaitForChannel(channel);
   return 0;
 }
 

@@ -19,13 +19,15 @@ int ksScreenshot(lua_State* L) {
 }
 
 // ksCamera (side): faces side 1-6 of the node (front, back, left, right, up,
-// down) at once; other values do nothing.
+// down) at once; other values do nothing. The pitch is the vertical part of
+// the look vector, so up and down are mirrors, each about 81 degrees off the
+// horizon.
 int ksCamera(lua_State* L) {
   struct Direction {
     float yaw, pitch;
   };
   static constexpr Direction kSides[6] = {{3.14f, 0},    {0, 0},        {1.57f, 0},
-                                          {4.71f, 0},    {3.14f, 6.28f}, {3.14f, -1.57f}};
+                                          {4.71f, 0},    {3.14f, 6.28f}, {3.14f, -6.28f}};
   const int side = ArgInt(L, 1);
   if (side >= 1 && side <= 6) SetCamera(kSides[side - 1].yaw, kSides[side - 1].pitch);
   return 0;

@@ -1,7 +1,7 @@
 // Script functions that start, run and end the engine, and that read and
 // change the settings record.
+#include "engine/base/log.h"
 #include "engine/base/settings.h"
-#include "engine/core/lifecycle.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
 #include "engine/world/world.h"
@@ -10,17 +10,32 @@ namespace kestrum {
 
 namespace {
 
+// Installed once at start-up, before any script runs; main thread.
+LifecycleHooks g_lifecycle;
+
+// Only a program that registered the functions without the engine beneath
+// them (a test) can miss the hook.
+void Call(void (*operation)(), const char* name) {
+  if (operation != nullptr)
+    operation();
+  else
+    Log(LOG_MAIN, "ERROR | %s : the engine's lifecycle is not installed", name);
+}
+
 int ksInit(lua_State*) {
-  InitEngine();
+  Call(g_lifecycle.init, "ksInit");
   return 0;
 }
 
 int ksRun(lua_State*) {
-  RunMainLoop();
+  Call(g_lifecycle.run, "ksRun");
   return 0;
 }
 
-int ksTerminate(lua_State*) { TerminateEngine(); }
+int ksTerminate(lua_State*) {
+  Call(g_lifecycle.terminate, "ksTerminate");
+  return 0;
+}
 
 int ksLoadSettings(lua_State* L) {
   ReadSettingsFile(ArgString(L, 1));
@@ -62,5 +77,8 @@ const ApiFunction kFunctions[] = {
 }  // namespace
 
 extern const ApiFamily kLifecycleApi = kFunctions;
+
+void SetLifecycleHooks(const LifecycleHooks& hooks) { g_lifecycle = hooks; }
+const LifecycleHooks& GetLifecycleHooks() { return g_lifecycle; }
 
 }  // namespace kestrum

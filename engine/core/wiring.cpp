@@ -1,0 +1,128 @@
+#include "engine/core/wiring.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/music.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/lifecycle.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame.h"
+#include "engine/render/texture_sets.h"
+#include "engine/script/actions.h"
+#include "engine/script/api/api.h"
+#include "engine/script/wait.h"
+#include "engine/ui/key_commands.h"
+#include "engine/ui/pointer.h"
+#include "engine/world/building.h"
+#include "engine/world/world.h"
+
+namespace kestrum {
+
+namespace {
+
+// Hooks whose owner is not built yet. The work that builds one installs it
+// in InstallHooks and deletes its line here.
+constexpr const char* kAwaited[] = {
+    "action effect show_text",     // feedback texts
+    "action effect switch_view",   // view switching
+    "action effect show_journal",  // the journal
+    "frame step hover",            // pointer hover and picking
+    "frame step effects",          // weather and light effects
+    "frame step subtitles",        // subtitles
+    "state pass INVENTORY_VIEW",   // the inventory screen
+    "state pass MENU_VIEW",        // menus and dialogs
+    "state pass CHOICE_VIEW",      // choice lists
+    "state pass JOURNAL_VIEW",     // the journal
+    "state pass CUTSCENE",         // the cutscene player
+};
+
+struct Hook {
+  const char* name;
+  bool installed;
+};
+
+bool Awaited(const char* name) {
+  for (const char* awaited : kAwaited)
+    if (std::strcmp(awaited, name) == 0) return true;
+  return false;
+}
+
+std::vector<Hook> DeclaredHooks() {
+  const PlatformCallbacks& platform = GetPlatformCallbacks();
+  const WorldObserver& observer = GetWorldObserver();
+  const ActionEffects& effects = GetActionEffects();
+  const FrameSteps& steps = GetFrameSteps();
+  const LifecycleHooks& lifecycle = GetLifecycleHooks();
+  return {
+      {"script lifecycle init", lifecycle.init != nullptr},
+      {"script lifecycle run", lifecycle.run != nullptr},
+      {"script lifecycle terminate", lifecycle.terminate != nullptr},
+      {"platform idle", platform.idle != nullptr},
+      {"platform resize", platform.resize != nullptr},
+      {"platform mouse", platform.mouse != nullptr},
+      {"platform key", platform.key != nullptr},
+      {"platform audio_step", platform.audio_step != nullptr},
+      {"platform playlist_step", platform.playlist_step != nullptr},
+      {"world observer rebuild_hot_spots", observer.rebuild_hot_spots != nullptr},
+      {"world observer item_icon_set", observer.item_icon_set != nullptr},
+      {"action effect show_text", effects.show_text != nullptr},
+      {"action effect play_voice", effects.play_voice != nullptr},
+      {"action effect switch_view", effects.switch_view != nullptr},
+      {"action effect show_journal", effects.show_journal != nullptr},
+      {"script frame hook", FrameHookInstalled()},
+      {"frame step hover", steps.hover != nullptr},
+      {"frame step effects", steps.effects != nullptr},
+      {"frame step subtitles", steps.subtitles != nullptr},
+      {"state pass INVENTORY_VIEW", GetStatePass(INVENTORY_VIEW) != nullptr},
+      {"state pass MENU_VIEW", GetStatePass(MENU_VIEW) != nullptr},
+      {"state pass CHOICE_VIEW", GetStatePass(CHOICE_VIEW) != nullptr},
+      {"state pass JOURNAL_VIEW", GetStatePass(JOURNAL_VIEW) != nullptr},
+      {"state pass CUTSCENE", GetStatePass(CUTSCENE) != nullptr},
+  };
+}
+
+}  // namespace
+
+void InstallHooks() {
+  LifecycleHooks lifecycle;
+  lifecycle.init = InitEngine;
+  lifecycle.run = RunMainLoop;
+  lifecycle.terminate = TerminateEngine;
+  SetLifecycleHooks(lifecycle);
+
+  PlatformCallbacks callbacks;
+  callbacks.idle = RunFrame;
+  callbacks.resize = ResizeView;
+  callbacks.mouse = MouseEvent;
+  callbacks.key = KeyCommand;
+  callbacks.audio_step = AudioThreadStep;
+  callbacks.playlist_step = PlaylistThreadStep;
+  SetPlatformCallbacks(callbacks);
+
+  WorldObserver observer;
+  observer.rebuild_hot_spots = BuildCurrentNodeLists;
+  observer.item_icon_set = LoadItemIcon;
+  SetWorldObserver(observer);
+
+  ActionEffects effects;
+  effects.play_voice = PlayVoice;
+  SetActionEffects(effects);
+
+  SetFrameHook(RunFrame);
+  SetFrameSteps(FrameSteps{});
+}
+
+std::string HookError() {
+  for (const Hook& hook : DeclaredHooks()) {
+    const bool awaited = Awaited(hook.name);
+    if (!hook.installed && !awaited) return std::string("hook ") + hook.name + " not installed";
+    if (hook.installed && awaited) return std::string("hook ") + hook.name + " installed but listed as awaited";
+  }
+  return {};
+}
+
+}  // namespace kestrum
