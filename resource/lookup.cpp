@@ -27,6 +27,8 @@ struct Lookup {
 // Recursive so that the operations below can lock for themselves while a
 // caller holds the lock for its whole sequence.
 std::recursive_mutex g_lock;
+// Opened and closed by the main thread; read by the channel loads of the
+// main and playlist threads; always under g_lock.
 Lookup g_lookup;
 
 // directory + name with no separator added, as the file system wants it:

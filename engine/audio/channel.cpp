@@ -30,7 +30,8 @@ namespace {
 // forever; after this many errors in a row the stream counts as ended.
 constexpr int kMaxReadErrors = 16;
 
-// Every name longer than the record's field loaded in this run, by its cut form.
+// Every name longer than the record's field loaded in this run, by its cut
+// form. Any thread that loads or restores a channel, under the media lock.
 std::map<std::string, std::string> g_long_names;
 
 struct MediaLock {

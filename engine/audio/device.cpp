@@ -24,9 +24,13 @@ using audio_internal::g_scratch;
 
 namespace audio_internal {
 
+// The channel table and the decode buffer: every thread, always under the
+// media lock.
 Channel g_channels[kChannelSlots];
 std::vector<unsigned char> g_scratch;
-// Set before AudioInit so that an audio thread started first keeps running.
+// Written by the main thread (open, shut down), read by the audio thread's
+// step; set before AudioInit so that an audio thread started first keeps
+// running. Atomic.
 std::atomic<bool> g_ready{true};
 
 int BufferCountFor(int channel, int num_buffers) {

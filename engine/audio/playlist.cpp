@@ -21,14 +21,21 @@ namespace kestrum {
 
 namespace {
 
+// The playlist thread's step and the main thread's operations, never both at
+// once (see the top of the file).
 PlaylistState g_state{};
 MusicTrack g_entry_tracks[kPlaylistEntries]{};  // settings of each queued entry
 
+// The handshake between them: raised and lowered by the main thread, read by
+// the step; set and cleared by the step, read by the main thread. Atomic.
 std::atomic<int> g_hold_count{0};
 std::atomic<bool> g_in_step{false};
+// Cleared by the main thread at termination (set again by a reset), read by
+// the step. Atomic.
 std::atomic<bool> g_run{true};
 
-// Private to the step.
+// The step's timing. Advanced by the step; the main thread resets it (a
+// stop's countdown, a reset, a loaded block) under the hold, like g_state.
 struct StepClock {
   int ticks[2] = {0, 0};
   std::uint32_t last_tick = 0;

@@ -8,6 +8,7 @@ namespace kestrum {
 
 namespace {
 std::vector<ExitStep>& Steps() {
+  // Registered and run on the main thread.
   static std::vector<ExitStep> steps;
   return steps;
 }

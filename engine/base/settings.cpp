@@ -13,6 +13,8 @@ namespace kestrum {
 
 namespace {
 
+// Written by the main thread; the audio and playlist threads read their few
+// fields through SharedSetting, and integer writes are atomic for them.
 Settings g_settings;
 
 void Store(std::int32_t& field, std::int32_t value) {

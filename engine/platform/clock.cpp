@@ -5,6 +5,7 @@
 namespace kestrum {
 
 namespace {
+// Set once during static start-up; read by every thread.
 const auto g_start = std::chrono::steady_clock::now();
 }
 

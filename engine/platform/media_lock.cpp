@@ -5,6 +5,7 @@
 namespace kestrum {
 
 namespace {
+// The one lock of the main, audio and playlist threads.
 std::mutex g_media_lock;
 }
 

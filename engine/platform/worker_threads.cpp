@@ -11,7 +11,9 @@ namespace kestrum {
 
 namespace {
 
+// Written by the main thread to stop the workers, read by them: atomic.
 std::atomic<bool> g_stop{false};
+// Started and joined by the main thread only.
 std::thread g_audio_thread;
 std::thread g_playlist_thread;
 

@@ -14,8 +14,13 @@ namespace {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
+// Set by the X error handler and the raw-event watch (on whichever thread
+// Xlib and SDL call them), read by the pump and the waits: atomic.
 std::atomic<bool> g_window_lost{false};
+// Counted by the X error handler, any thread: atomic.
 std::atomic<int> g_errors_logged{0};
+// Written once by GuardX11Window on the main thread before the handler and
+// the watch are installed; read by them.
 Window g_window = 0;
 
 int OnXError(Display*, XErrorEvent* error) {

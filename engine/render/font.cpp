@@ -18,6 +18,8 @@ namespace {
 // Lists 0-15 stand for the row above the picture; lists 16-271 are the 256
 // cells, so DrawText's list base is the first list + 16.
 constexpr int kFontListCount = 272;
+// Main thread. Made at renderer start, released at its end; the name is set
+// by ksFont.
 GLuint g_font_base = 0;
 char g_font_name[48] = "font_def.tga";
 

@@ -12,6 +12,8 @@ namespace kestrum {
 
 namespace {
 
+// The decode buffer, allocated at the first decode and kept. Main thread
+// (every picture is decoded there).
 unsigned char* g_scratch = nullptr;
 
 constexpr std::size_t kInputBufferSize = 4096;

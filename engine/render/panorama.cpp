@@ -11,11 +11,13 @@ namespace kestrum {
 
 namespace {
 
+// Main thread. Reserved once, compiled by BuildNodeLists, replayed by the
+// node pass and picking.
 GLuint g_panorama_list = 0;
 GLuint g_mask_list = 0;
 GLuint g_hot_spot_list = 0;
 // The gradient box's near t value creeps up each time it is drawn, so the
-// sky colour band rises slowly.
+// sky colour band rises slowly. Main thread, drawing only.
 float g_gradient_shift = 0.0f;
 
 TexRange BoxTexRange(int base) {

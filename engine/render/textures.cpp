@@ -23,6 +23,8 @@ namespace kestrum {
 
 namespace {
 
+// Main thread, like the GL context: the slots are created at renderer start
+// and filled by loads; the capabilities are read once at renderer start.
 TextureSlot g_system[kSystemSlotCount];
 TextureSlot g_world[kWorldSlotCount];
 bool g_edge_clamp = false;

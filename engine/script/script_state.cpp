@@ -6,6 +6,8 @@ namespace kestrum {
 
 namespace {
 
+// Set at start-up and cleared at the end; main thread only, like every
+// script call.
 lua_State* g_state = nullptr;
 
 // Message handler: turns the error into its message followed by a traceback.

@@ -11,6 +11,8 @@ namespace kestrum {
 
 namespace {
 
+// Installed by the composition root at start-up; read by the setters that
+// report to it. Main thread.
 WorldObserver g_observer;
 
 void ClearHandler(Handler& handler) {

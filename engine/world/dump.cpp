@@ -12,6 +12,8 @@ namespace kestrum {
 
 namespace {
 
+// Set by the first halt, read by any later one. Main thread (every world
+// check runs there).
 bool g_halting = false;
 
 // Loops include the blank record 0, and never run past a table even when a

@@ -11,6 +11,8 @@ namespace kestrum {
 
 namespace {
 
+// The bind model's bound ID of each kind. Main thread, like the whole world
+// store.
 int g_bound[kKindCount];
 
 WorldRecord* NewWorld() {
@@ -40,6 +42,8 @@ std::int32_t* CounterOf(WorldRecord& w, int kind) {
 }
 
 WorldRecord& World() {
+  // Main thread only: the script, the frame and the saved games reach it
+  // there, never a worker thread.
   static WorldRecord* world = NewWorld();
   return *world;
 }
