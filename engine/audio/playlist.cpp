@@ -35,7 +35,8 @@ std::atomic<bool> g_in_step{false};
 std::atomic<bool> g_run{true};
 
 // The step's timing. Advanced by the step; the main thread resets it (a
-// stop's countdown, a reset, a loaded block) under the hold, like g_state.
+// stop's countdown, a reset, a restored saved game) under the hold, like
+// g_state.
 struct StepClock {
   int ticks[2] = {0, 0};
   std::uint32_t last_tick = 0;
