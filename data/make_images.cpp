@@ -222,16 +222,94 @@ std::vector<double> Noise(int size, int cells, int octaves, std::uint32_t seed) 
   return total;
 }
 
-// White clouds on a clear (transparent) sky, repeating at the edges.
-Picture CloudPicture(int size, std::uint32_t seed, double cover) {
-  Picture picture(size, size);
-  const std::vector<double> noise = Noise(size, 4, 5, seed);
+// Gradient (Perlin) noise on a lattice that repeats every period_x cells
+// across and period_y cells down, so a picture built from it tiles without
+// a seam. The lattice directions come from the seeded generator.
+class PeriodicNoise {
+ public:
+  PeriodicNoise(int period_x, int period_y, std::uint32_t seed)
+      : period_x_(period_x), period_y_(period_y), angles_(std::size_t(period_x) * period_y) {
+    Random random{seed};
+    for (double& a : angles_) a = random.unit() * 2 * M_PI;
+  }
+  // x and y in lattice cells; the result lies roughly in [-0.7, 0.7].
+  double at(double x, double y) const {
+    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    const double fx = x - ix, fy = y - iy;
+    auto corner = [&](int cx, int cy, double dx, double dy) {
+      const double a = angles_[std::size_t(Wrap(cy, period_y_) * period_x_ + Wrap(cx, period_x_))];
+      return std::cos(a) * dx + std::sin(a) * dy;
+    };
+    const double u = Fade(fx), v = Fade(fy);
+    const double top = corner(ix, iy, fx, fy) * (1 - u) + corner(ix + 1, iy, fx - 1, fy) * u;
+    const double bottom = corner(ix, iy + 1, fx, fy - 1) * (1 - u) + corner(ix + 1, iy + 1, fx - 1, fy - 1) * u;
+    return top * (1 - v) + bottom * v;
+  }
+
+ private:
+  static double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+  static int Wrap(int i, int period) { return ((i % period) + period) % period; }
+  int period_x_, period_y_;
+  std::vector<double> angles_;
+};
+
+// Fractal sum of octaves of periodic noise over a size x size picture
+// whose first octave has cells_x by cells_y lattice cells; each octave
+// doubles the cells (and so still tiles) and halves the weight.
+// Result in about [0, 1].
+struct Octaves {
+  int cells_x, cells_y;
+  std::vector<PeriodicNoise> noise;
+  Octaves(int cx, int cy, int count, std::uint32_t seed) : cells_x(cx), cells_y(cy) {
+    for (int o = 0; o < count; ++o) noise.emplace_back(cx << o, cy << o, seed * 7919u + std::uint32_t(o));
+  }
+};
+
+double Fractal(const Octaves& octaves, int size, double x, double y) {
+  double sum = 0, weight = 1, total = 0;
+  for (std::size_t o = 0; o < octaves.noise.size(); ++o) {
+    const double sx = double(octaves.cells_x << o) / size, sy = double(octaves.cells_y << o) / size;
+    sum += weight * octaves.noise[o].at(x * sx, y * sy);
+    total += weight;
+    weight *= 0.5;
+  }
+  return 0.5 + sum / total;
+}
+
+// A layer of soft clouds on a clear (transparent) sky that repeats at its
+// edges. `cells` sets the size of the cloud masses, `cover` how much of the
+// sky they fill (0 to 1), `stretch` (a whole number) draws them out along
+// x: 1 for round heaps, more for streaks. A gentle warp of the sampling
+// position by a second noise field gives the billowing edges; brightness
+// follows the cloud's thickness, with greyer undersides.
+Picture CloudPicture(int size, std::uint32_t seed, int cells, double cover, int stretch) {
+  const Octaves shape(cells, cells * stretch, 6, seed);
+  const Octaves warp_x(cells, cells, 2, seed + 101u), warp_y(cells, cells, 2, seed + 202u);
+  std::vector<double> density(std::size_t(size) * size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const double n = noise[std::size_t(y) * size + x];
-      const double a = std::clamp((n - (1.0 - cover)) / cover * 1.6, 0.0, 1.0);
-      const int shade = int(235 + 20 * n);
-      picture.set(x, y, shade, shade, std::min(255, shade + 5), int(a * 255 + 0.5));
+      // The warp is itself periodic, so warped positions still tile.
+      const double wx = (Fractal(warp_x, size, x, y) - 0.5) * size / cells * 0.3;
+      const double wy = (Fractal(warp_y, size, x, y) - 0.5) * size / cells * 0.3;
+      density[std::size_t(y) * size + x] = Fractal(shape, size, x + wx, y + wy);
+    }
+  // Threshold so that `cover` of the picture is cloud, then soften.
+  std::vector<double> sorted = density;
+  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t((1 - cover) * sorted.size()), sorted.end());
+  const double edge = sorted[std::size_t((1 - cover) * sorted.size())];
+  double peak = edge;
+  for (double d : density) peak = std::max(peak, d);
+  Picture picture(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double d = density[std::size_t(y) * size + x];
+      const double t = std::clamp((d - edge) / (peak - edge), 0.0, 1.0);
+      const double alpha = std::pow(t, 0.6) * std::min(1.0, t * 6);
+      // Light from above: a cloud is brighter where it thins towards the top.
+      const double above = density[std::size_t((y + size - 3) % size) * size + x];
+      const double shade = std::clamp(0.88 + (d - above) * 2.5 + 0.12 * t, 0.72, 1.0);
+      const int grey = int(255 * shade);
+      picture.set(x, y, grey, grey, std::min(255, grey + 8), int(alpha * 255 + 0.5));
     }
   return picture;
 }
@@ -252,13 +330,27 @@ Picture RainPicture(int size) {
   return picture;
 }
 
-// The sky box's colour ramp: bright at the top row, deep at the bottom.
+// The sky box's colour ramp. The engine draws it on the four walls of the
+// box with the top row at the walls' upper edge (moving down to row 64 as
+// the sky settles) and the horizon about row 128 to 160: deep blue high up,
+// fading to a pale haze at the horizon, and a faint warm haze below it.
 Picture GradientPicture() {
   Picture picture(256, 256);
+  struct Stop {
+    double t, r, g, b;
+  };
+  const Stop stops[] = {{0.00, 0.10, 0.26, 0.58}, {0.25, 0.16, 0.36, 0.70}, {0.45, 0.38, 0.58, 0.84},
+                        {0.58, 0.68, 0.80, 0.92}, {0.66, 0.84, 0.88, 0.92}, {1.00, 0.88, 0.86, 0.82}};
   for (int y = 0; y < 256; ++y) {
     const double t = y / 255.0;
-    const int r = int(255 - 200 * t), g = int(255 - 140 * t), b = int(255 - 40 * t);
-    for (int x = 0; x < 256; ++x) picture.set(x, y, r, g, b, 255);
+    std::size_t k = 0;
+    while (k + 2 < std::size(stops) && t > stops[k + 1].t) ++k;
+    const Stop& a = stops[k];
+    const Stop& b = stops[k + 1];
+    double u = std::clamp((t - a.t) / (b.t - a.t), 0.0, 1.0);
+    u = u * u * (3 - 2 * u);
+    auto mix = [&](double p, double q) { return int(std::lround(255 * (p + (q - p) * u))); };
+    for (int x = 0; x < 256; ++x) picture.set(x, y, mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), 255);
   }
   return picture;
 }
@@ -319,8 +411,9 @@ int main(int argc, char** argv) {
       {"wait_def.tga", WaitPicture()},
       {"rain_def.tga", RainPicture(256)},
       {"ks_logo.tga", LogoPicture(face)},
-      {"clouds1.tga", CloudPicture(512, 0xc10d0001u, 0.55)},
-      {"clouds2.tga", CloudPicture(512, 0xc10d0002u, 0.4)},
+      // Heaped clouds, then a thinner layer of streaks drifting over them.
+      {"clouds1.tga", CloudPicture(512, 0xc10d0001u, 3, 0.5, 1)},
+      {"clouds2.tga", CloudPicture(512, 0xc10d0002u, 3, 0.4, 3)},
       {"gradient.tga", GradientPicture()},
   };
   FT_Done_Face(face);
