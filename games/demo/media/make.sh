@@ -180,6 +180,7 @@ step_hotspots() {
     args+=("$(basename "$f" .ppm)" "$f")
   done
   python3 "$tools/hotspots.py" "${args[@]}" >"$here/hotspots.txt"
+  python3 "$tools/objects.py" "$here/objects.txt" "$here/hotspots.txt" "$demo/DESIGN.md"
 }
 
 step_ui() {
@@ -212,6 +213,7 @@ step_pack() {
   rm -f "$demo/game.res"
   "$respack" --create "$demo/game.res" --from "$out" >/dev/null
   ls -l "$demo/game.res"
+  python3 "$tools/filelist.py" "$out" "$demo/DESIGN.md"
 }
 
 step_sheet() {
@@ -223,6 +225,10 @@ step_sheet() {
   done
   low montage "${files[@]}" -tile 6x -geometry 256x256+2+2 -background '#222' "$work/sheet_faces.jpg"
   low montage "$out"/*.jpg -tile 8x -geometry 200x200+2+2 -background '#222' "$work/sheet_all.jpg"
+  # The hot spots drawn over their pictures, to check the rectangles.
+  python3 "$tools/sheet.py" "$here/hotspots.txt" "$out" "$work/sheet"
+  low montage -label '%t' "$work"/sheet/*.jpg -tile 6x -geometry 300x300+2+2 -background '#222' \
+    -fill white "$work/sheet_hotspots.jpg"
 }
 
 steps=("$@")

@@ -29,9 +29,9 @@
 #if (View <= 6)
   FaceCamera(NodeEye[Node], View)
 #elseif (View = 13)
-  ShotCamera(<HearthX + 0.05, 1.62, 4.65>, <HearthX + 0.1, 1.33, 6.0>, 64, 1024 / 640)
+  ShotCamera(<HearthX + 0.25, 1.42, 4.35>, <HearthX + 0.25, 1.27, 6.0>, 64, 1024 / 640)
 #elseif (View = 14)
-  ShotCamera(<DeskX + 0.05, 1.55, -2.05>, <DeskX, 0.78, -3.15>, 58, 1024 / 640)
+  ShotCamera(<DeskX + 0.05, 1.5, -1.95>, <DeskX, 0.62, -3.15>, 60, 1024 / 640)
 #elseif (View = 15)
   ShotCamera(<DeskX + 0.02, 1.25, -2.35>, <DeskX, 0.6, -2.75>, 52, 1024 / 640)
 #end
@@ -39,5 +39,5 @@
 // The same late-afternoon sun and sky as the courtyard, seen through the
 // windows; the fire and the sky light bounced round the room do the rest.
 Light(<-700, 420, -380>, <1.45, 1.15, 0.82>)
-FillLight(<-6.5, 2.6, 0.5>, <0.06, 0.055, 0.05>)
+FillLight(<-6.5, 2.6, 0.5>, <0.10, 0.09, 0.08>)
 PaleSky()

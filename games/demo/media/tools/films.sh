@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Greywell: the intro and ending cutscenes. Each is a camera move through
-# the courtyard scene rendered frame by frame (800 x 450, 25 frames a
-# second), with the film's score and a little ambience, encoded as Ogg
-# Theora video with Vorbis sound, and its subtitles as SRT beside it.
+# the courtyard scene rendered frame by frame (640 x 360, 12.5 frames a
+# second, to keep the renders affordable), then brought to 800 x 450 and
+# 25 frames a second by ffmpeg's motion-compensated interpolation, with the
+# film's score and a little ambience, encoded as Ogg Theora video with
+# Vorbis sound, and its subtitles as SRT beside it.
 #
 #   films.sh WORK OUT SCENES
 # Frames already rendered are kept, so an interrupted run resumes.
@@ -13,8 +15,7 @@ scenes=$3
 frames=$work/frames
 wav=$work/wav
 seconds=10
-fps=25
-count=$((seconds * fps))
+count=$((seconds * 25 / 2))
 
 film() {   # film NAME VIEW VARIANT AMBIENCE
   local name=$1 view=$2 variant=$3 ambience=$4 i t
@@ -24,7 +25,7 @@ film() {   # film NAME VIEW VARIANT AMBIENCE
     frame=$(printf '%s/%s/%04d.png' "$frames" "$name" "$i")
     [ -s "$frame" ] && continue
     t=$(python3 -c "print('%.5f' % ($i / ($count - 1)))")
-    (cd "$scenes" && nice -n 19 povray +Icourtyard.pov +O"$frame.tmp.png" +W800 +H450 +MV3.7 +L"$work" \
+    (cd "$scenes" && nice -n 19 povray +Icourtyard.pov +O"$frame.tmp.png" +W640 +H360 +MV3.7 +L"$work" \
       Declare=View="$view" Declare=Variant="$variant" Declare=Time="$t" Declare=Radiosity=0 \
       +A0.3 +AM1 +R2 +WT1 -D -V -GA >"$work/povray.log" 2>&1) || { tail -5 "$work/povray.log" >&2; exit 1; }
     mv "$frame.tmp.png" "$frame"
@@ -33,13 +34,15 @@ film() {   # film NAME VIEW VARIANT AMBIENCE
   nice -n 19 sox -q -m -v 1.0 "$wav/music_$name.wav" -v 0.5 "$wav/$ambience.wav" "$work/film_$name.wav" \
     trim 0 "$seconds" fade t 0.3 "$seconds" 1.5 gain -n -2
   rm -f "$out/$name.ogg"
-  nice -n 19 ffmpeg -loglevel error -y -framerate "$fps" -i "$frames/$name/%04d.png" -i "$work/film_$name.wav" \
-    -map 0:v -map 1:a -c:v libtheora -q:v 6 -pix_fmt yuv420p -c:a libvorbis -q:a 3 -ac 2 \
+  nice -n 19 ffmpeg -loglevel error -y -framerate 12.5 -i "$frames/$name/%04d.png" -i "$work/film_$name.wav" \
+    -map 0:v -map 1:a \
+    -vf "minterpolate=fps=25:mi_mode=mci:mc_mode=aobmc:me_mode=bidir,scale=800:450:flags=lanczos" \
+    -c:v libtheora -q:v 6 -pix_fmt yuv420p -c:a libvorbis -q:a 3 -ac 2 \
     -map_metadata -1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$out/$name.ogg"
 }
 
 film intro 21 0 amb_yard
-film ending 22 2 amb_fire
+film ending 22 2 amb_wind
 
 # Subtitles: the engine reads them from the game's folder by name.
 cat >"$out/intro.srt" <<'SRT'

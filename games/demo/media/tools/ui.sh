@@ -108,26 +108,46 @@ im -size 1024x768 xc:none -fill '#3a1e10' -draw "roundrectangle 6,44 1018,748 18
 tga "$ui/journal.png" "$out/journal_bg.tga"
 
 # ------------------------------------------------------------ cursors
-# 64 x 64 pictures. The engine puts the hot point at (24, 24) for the
-# pointer, the go and the back cursors, at (8, 8) for the look, take and
-# menu cursors, and in the centre for the turn arrows.
+# 64 x 64 pictures. The engine puts the hot point at (24, 24) for slots 19,
+# 22 and 23 (the pointer, the look and the back cursors), at (8, 8) for
+# slots 18, 20 and 21 (the menu, go and take cursors), and in the centre
+# for the turn arrows (slots 58 to 61); each picture points there.
 cursor() {   # cursor NAME DRAW-COMMANDS...
   local name=$1
   shift
   im -size 64x64 xc:none -stroke '#1a1208' -strokewidth 3 -fill '#1a1208' "$@" \
-    -stroke none -fill '#f4e8c8' "$@" "$ui/cur_$name.png" 2>/dev/null
+    -stroke none -fill '#f4e8c8' "$@" "$ui/cur_$name.png"
   tga "$ui/cur_$name.png" "$out/cur_$name.tga"
 }
 cursor arrow -draw "polygon 24,24 24,52 31,45 36,56 40,54 35,43 45,43"
 cursor menu -draw "polygon 8,8 8,36 15,29 20,40 24,38 19,27 29,27"
-cursor look -draw "circle 20,20 20,9" -draw "polygon 27,30 30,27 44,41 41,44"
-im "$ui/cur_look.png" -fill 'rgba(170,200,220,0.55)' -draw "circle 20,20 20,12" "$ui/cur_look.png"
-tga "$ui/cur_look.png" "$out/cur_look.tga"
+# Go: a broad arrow pointing up and left, its tip on the hot point.
+cursor go -draw "polygon 8,8 30,12 23,19 40,36 34,42 17,25 10,32"
+# Take: a pointing hand, the fingertip on the hot point.
 cursor take -draw "polygon 8,8 12,6 16,9 17,24 21,22 25,24 29,23 33,26 36,26 38,30 38,42 33,50 20,50 14,42 9,32 8,28 11,26 13,28 13,22"
-cursor go -draw "polygon 24,24 38,40 30,40 30,56 18,56 18,40 10,40"
-cursor back -draw "polygon 24,38 38,24 31,24 31,8 17,8 17,24 10,24"
+# Look: a magnifying glass, the lens centred on the hot point.
+cursor look -draw "circle 24,24 24,11" -draw "polygon 32,35 35,32 52,49 49,52"
+im "$ui/cur_look.png" -fill 'rgba(170,200,220,0.6)' -draw "circle 24,24 24,15" "$ui/cur_look.png"
+tga "$ui/cur_look.png" "$out/cur_look.tga"
+# Back: a turning arrow round the hot point.
+im -size 64x64 xc:none -fill none -stroke '#1a1208' -strokewidth 9 -draw "arc 12,12 36,36 200,450" \
+  -stroke '#f4e8c8' -strokewidth 5 -draw "arc 12,12 36,36 200,450" \
+  -stroke '#1a1208' -strokewidth 2 -fill '#f4e8c8' -draw "polygon 3,22 23,22 13,34" "$ui/cur_back.png"
+tga "$ui/cur_back.png" "$out/cur_back.tga"
 cursor left -draw "polygon 18,32 38,14 44,20 30,32 44,44 38,50"
 cursor right -draw "polygon 46,32 26,14 20,20 34,32 20,44 26,50"
 cursor up -draw "polygon 32,18 14,38 20,44 32,30 44,44 50,38"
 cursor down -draw "polygon 32,46 14,26 20,20 32,34 44,20 50,26"
+
+# ------------------------------------------------------------ the photograph
+# Grandmother's photograph from the mantel, held up close: the sepia print
+# the pictures step made, in a white border with a pencilled caption.
+im "$work/photo_small.png" -resize 420x525 -bordercolor '#efe8d8' -border 22x22 \
+  -gravity south -background '#efe8d8' -splice 0x54 \
+  -font "$letter_font" -fill '#4a3a2a' -pointsize 30 -annotate +0+12 'The first night. Greywell.' \
+  -background none -rotate 3 "$ui/photo_print.png"
+im "$ui/photo_print.png" \( +clone -background black -shadow 60x8+10+12 \) +swap \
+  -background none -layers merge +repage "$ui/photo_shadowed.png"
+im -size 1024x704 xc:none "$ui/photo_shadowed.png" -gravity north -geometry +0+8 -composite "$ui/photo.png"
+tga "$ui/photo.png" "$out/photo.tga"
 rm -f "$ui/tmp.raw"
