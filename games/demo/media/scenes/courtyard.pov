@@ -16,13 +16,18 @@
 // ending's rise to the lit lamp), both driven by Declare=Time=0..1;
 // View=23 the menu's picture (with Variant=2).
 // Variants (Declare=Variant=n): 0 as found; 1 the crank fitted and the
-// bucket drawn up; 2 the same at night with the tower lamp lit.
+// bucket drawn up; 2 the same with the tower lamp lit (at night in the
+// films and the menu's picture).
 
 #include "common.inc"
 #include "props.inc"
 
 #ifndef (Time) #declare Time = 0; #end
 
+// The films and the menu's picture show the night itself; the faces of
+// variant 2 keep the day's light (the engine tints them for the night) and
+// only gain the burning lamp.
+#declare Night = (Variant = 2 & View > 20);
 #declare CrankOn = (Variant >= 1);
 #declare BucketUp = (Variant >= 1);
 #declare LampLit = (Variant = 2);
@@ -62,7 +67,7 @@
 
 // ---------------------------------------------------------------- light
 
-#if (Variant = 2)
+#if (Night)
   // Night: a cold moon low in the south-west and a faint sky fill.
   Light(<-300, 260, -500>, <0.35, 0.42, 0.6>)
   FillLight(<0, 500, 0>, <0.08, 0.1, 0.16>)
@@ -75,7 +80,7 @@
 #end
 // The night sky only in the ending's film; the faces keep the pale sky
 // that the engine's own sky effect is multiplied into.
-#if (Variant = 2 & View > 20)
+#if (Night)
   NightSky()
 #else
   PaleSky()

@@ -22,10 +22,10 @@ def main():
         if not line or line.startswith("#"):
             continue
         view, ids, name, hover, action, argument, voice = [p.strip() for p in line.split("|")]
-        parts = [int(p) for p in ids.split(",")]
-        if len(parts) == 4 and "_" not in view:
-            x, y, w, h = parts
+        if ids.startswith("@"):
+            x, y, w, h = [int(p) for p in ids[1:].split(",")]
         else:
+            parts = [int(p) for p in ids.split(",")]
             found = [boxes[(view, n)] for n in parts if (view, n) in boxes]
             if not found:
                 missing.append("%s %s" % (view, name))

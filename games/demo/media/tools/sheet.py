@@ -21,16 +21,15 @@ def main():
         if not os.path.exists(picture):
             continue
         zoom = not view.split("_")[-1][:1].isdigit()
-        draw = []
+        rects, labels = [], []
         for n, x, y, w, h in boxes:
             if zoom:   # zoom units back to picture pixels
                 x, y, w, h = x * 1.28, (y + 14) * 1.28, w * 1.28, h * 1.28
-            draw += ["-draw", "rectangle %d,%d %d,%d" % (x, y, x + w, y + h),
-                     "-draw", "text %d,%d '%d'" % (x + 4, y + 22, n)]
-        subprocess.run(["nice", "-n", "19", "convert", picture, "-fill", "none", "-stroke", "#ff3030",
-                        "-strokewidth", "3"] + draw[:0] + sum(([d[0], d[1]] for d in zip(draw[0::4], draw[1::4])), []) +
-                       ["-stroke", "none", "-fill", "#ffff40", "-pointsize", "22"] +
-                       sum(([d[0], d[1]] for d in zip(draw[2::4], draw[3::4])), []) +
+            rects += ["-draw", "rectangle %d,%d %d,%d" % (x, y, x + w, y + h)]
+            labels += ["-draw", "text %d,%d '%d'" % (x + 4, y + 24, n)]
+        subprocess.run(["nice", "-n", "19", "convert", picture,
+                        "-fill", "none", "-stroke", "#ff3030", "-strokewidth", "3"] + rects +
+                       ["-stroke", "none", "-fill", "#ffff40", "-pointsize", "24"] + labels +
                        ["-resize", "512x512", os.path.join(sheet, view + ".jpg")], check=True)
 
 
