@@ -289,6 +289,22 @@ void ClearTexture(int slot) {
   Upload(entry, format.external, zeros.data());
 }
 
+bool UploadPixels(int slot, const unsigned char* pixels, int width, int height) {
+  TextureSlot* entry = GetTextureSlot(slot);
+  if (entry == nullptr || entry->glName == 0 || pixels == nullptr) return false;
+  const PixelFormat format = FormatOf(entry->textureBytes);
+  if (format.external == 0 || width < 1 || height < 1 || width > entry->textureSize ||
+      height > entry->textureSize)
+    return false;
+  entry->width = width;
+  entry->height = height;
+  entry->bitsPerPixel = entry->textureBytes * 8;
+  glBindTexture(GL_TEXTURE_2D, entry->glName);
+  Upload(*entry, format.external, pixels);
+  entry->loaded = 1;
+  return true;
+}
+
 void BindSlot(int slot) {
   if (const TextureSlot* entry = GetTextureSlot(slot)) glBindTexture(GL_TEXTURE_2D, entry->glName);
 }

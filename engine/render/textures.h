@@ -40,6 +40,11 @@ void LoadTexture(int slot, const char* name);
 void LoadMenu(int slot, const char* name);
 // Fills the slot's current image area with zero bytes.
 void ClearTexture(int slot);
+// Puts width x height pixels of the texture's own format (packed rows, top
+// row first) into its top-left corner and marks the slot loaded: how
+// pictures made by the engine itself, such as video frames, reach a slot.
+// False, changing nothing, when they do not fit.
+bool UploadPixels(int slot, const unsigned char* pixels, int width, int height);
 // Binds the slot's texture, or the white slot when the slot is not loaded.
 void BindSlotOrWhite(int slot);
 void BindSlot(int slot);
