@@ -39,6 +39,7 @@ void RunFrame() {
     StepView(GetState());
     if (g_steps.hover != nullptr) g_steps.hover();
     if (g_steps.effects != nullptr) g_steps.effects(now);
+    if (g_steps.video != nullptr) g_steps.video();
     DrawFrame(CurrentFrameView());
     Present();
   }

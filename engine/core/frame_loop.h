@@ -18,6 +18,8 @@ struct FrameSteps {
   void (*hover)() = nullptr;
   // The phases of the weather and light effects (`now` in ms), before drawing.
   void (*effects)(std::uint32_t now) = nullptr;
+  // The cutscene's picture due now (in the CUTSCENE state), before drawing.
+  void (*video)() = nullptr;
   // The subtitle cue due now, after presenting.
   void (*subtitles)() = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "engine/script/wait.h"
 #include "engine/ui/key_commands.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/subtitles.h"
+#include "engine/video/cutscene.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 
@@ -32,12 +34,10 @@ constexpr const char* kAwaited[] = {
     "action effect show_journal",  // the journal
     "frame step hover",            // pointer hover and picking
     "frame step effects",          // weather and light effects
-    "frame step subtitles",        // subtitles
     "state pass INVENTORY_VIEW",   // the inventory screen
     "state pass MENU_VIEW",        // menus and dialogs
     "state pass CHOICE_VIEW",      // choice lists
     "state pass JOURNAL_VIEW",     // the journal
-    "state pass CUTSCENE",         // the cutscene player
 };
 
 struct Hook {
@@ -76,7 +76,9 @@ std::vector<Hook> DeclaredHooks() {
       {"script frame hook", FrameHookInstalled()},
       {"frame step hover", steps.hover != nullptr},
       {"frame step effects", steps.effects != nullptr},
+      {"frame step video", steps.video != nullptr},
       {"frame step subtitles", steps.subtitles != nullptr},
+      {"interface step subtitles", GetSubtitleStep() != nullptr},
       {"state pass INVENTORY_VIEW", GetStatePass(INVENTORY_VIEW) != nullptr},
       {"state pass MENU_VIEW", GetStatePass(MENU_VIEW) != nullptr},
       {"state pass CHOICE_VIEW", GetStatePass(CHOICE_VIEW) != nullptr},
@@ -113,7 +115,12 @@ void InstallHooks() {
   SetActionEffects(effects);
 
   SetFrameHook(RunFrame);
-  SetFrameSteps(FrameSteps{});
+  FrameSteps steps;
+  steps.video = StepCutscene;
+  steps.subtitles = StepSubtitles;
+  SetFrameSteps(steps);
+  SetStatePass(CUTSCENE, DrawCutscenePass);
+  SetSubtitleStep(DrawSubtitles);
 }
 
 std::string HookError() {

@@ -50,6 +50,8 @@ StatePass g_passes[kStateCount] = {
     /* CHOICE_VIEW */ nullptr,
     /* JOURNAL_VIEW */ nullptr,
 };
+// Installed by the composition root at start-up; read by every frame.
+InterfaceStep g_subtitle_step = nullptr;
 
 bool IsState(int state) { return state >= NODE_VIEW && state <= JOURNAL_VIEW; }
 
@@ -75,16 +77,19 @@ void PullPointerToCentre() {
   }
 }
 
-// The interface over the view: the cursor, at the window centre under
-// alternate control.
+// The interface over the view: the subtitles, then the cursor (none over a
+// cutscene), at the window centre under alternate control.
 void DrawInterface(const FrameView& view) {
   if (view.interface_locked && !view.busy) return;
   const Settings& settings = GetSettings();
   Begin2D();
-  if (settings.alternate_control)
-    DrawCursor(settings.width / 2, settings.height / 2);
-  else
-    DrawCursor(view.cursor_x, view.cursor_y);
+  if (g_subtitle_step != nullptr) g_subtitle_step();
+  if (view.state != CUTSCENE) {
+    if (settings.alternate_control)
+      DrawCursor(settings.width / 2, settings.height / 2);
+    else
+      DrawCursor(view.cursor_x, view.cursor_y);
+  }
   End2D();
 }
 
@@ -148,6 +153,9 @@ FrameView CurrentFrameView() {
 void SetStatePass(int state, StatePass pass) {
   if (IsState(state)) g_passes[state - NODE_VIEW] = pass;
 }
+
+void SetSubtitleStep(InterfaceStep draw) { g_subtitle_step = draw; }
+InterfaceStep GetSubtitleStep() { return g_subtitle_step; }
 
 StatePass GetStatePass(int state) { return IsState(state) ? g_passes[state - NODE_VIEW] : nullptr; }
 

@@ -36,6 +36,13 @@ void SetStatePass(int state, StatePass pass);
 // The pass of a state; nullptr for none (and for codes that are no state).
 StatePass GetStatePass(int state);
 
+// The subtitles' drawing (ui): part of the interface text, drawn in 2D in
+// every state under the same visibility rule as the cursor. Installed by
+// the composition root.
+using InterfaceStep = void (*)();
+void SetSubtitleStep(InterfaceStep draw);
+InterfaceStep GetSubtitleStep();
+
 // The update half of the view, before drawing: the field-of-view step and
 // the edge zones, then in the node view the camera turn from the cursor,
 // with the pointer pulled back towards the centre under alternate control.

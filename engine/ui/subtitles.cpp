@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/texture_slot.h"
@@ -82,6 +83,8 @@ void LoadSubtitle(const char* file, std::uint32_t now_ms) {
   g_subtitles.loaded_at = now_ms;
 }
 
+void LoadSubtitle(const char* file) { LoadSubtitle(file, TickCount()); }
+
 void UnloadSubtitle() {
   g_subtitles.cues.clear();
   Show("");
@@ -99,6 +102,8 @@ void AdvanceSubtitles(std::uint32_t now_ms) {
   }
   Show(std::move(text));
 }
+
+void StepSubtitles() { AdvanceSubtitles(TickCount()); }
 
 const std::string& ShownSubtitle() { return g_subtitles.shown; }
 

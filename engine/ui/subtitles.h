@@ -11,14 +11,18 @@
 namespace kestrum {
 
 // Reads an SRT file from the game folder (never the archive) and starts its
-// clock at `now_ms`. A missing or unreadable file logs a WARNING and leaves
-// nothing loaded; any earlier subtitles are dropped either way.
+// clock at `now_ms` (the tick count when left out). A missing or unreadable
+// file logs a WARNING and leaves nothing loaded; any earlier subtitles are
+// dropped either way.
 void LoadSubtitle(const char* file, std::uint32_t now_ms);
+void LoadSubtitle(const char* file);
 // Drops the subtitles and clears the text shown, at once.
 void UnloadSubtitle();
 // Shows the text of every cue running at `now_ms` (overlapping cues stack in
 // the order they start) and clears it when they end.
 void AdvanceSubtitles(std::uint32_t now_ms);
+// AdvanceSubtitles at the tick count: the frame's step after presenting.
+void StepSubtitles();
 // The text shown now, lines separated by '\n'; "" when none.
 const std::string& ShownSubtitle();
 

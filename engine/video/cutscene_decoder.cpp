@@ -71,13 +71,16 @@ bool CutsceneDecoder::NextPage(ogg_page* page) {
   for (;;) {
     int result = ogg_sync_pageout(&sync_, page);
     if (result == 1) {
+      // Skipped bytes are told of once a page follows them; a file without
+      // any page gets the line that it is no Ogg file instead.
+      if (junk_seen_ && !junk_logged_)
+        Log(LOG_VIDEO, "WARNING | Cutscene : damaged data skipped in %s", name_.c_str());
+      junk_logged_ = junk_seen_;
       ++pages_;
       return true;
     }
     if (result < 0) {
-      if (!junk_logged_)
-        Log(LOG_VIDEO, "WARNING | Cutscene : damaged data skipped in %s", name_.c_str());
-      junk_logged_ = true;
+      junk_seen_ = true;
       continue;
     }
     if (fed_ >= bytes_.size()) {

@@ -105,6 +105,7 @@ class CutsceneDecoder {
   std::size_t fed_ = 0;  // bytes handed to the sync layer so far
   bool data_ended_ = false;
   int pages_ = 0;
+  bool junk_seen_ = false;
   bool junk_logged_ = false;
   bool cut_logged_ = false;
   bool sound_damage_logged_ = false;

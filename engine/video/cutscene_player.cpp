@@ -73,8 +73,9 @@ bool CutscenePlayer::Stop() {
 void CutscenePlayer::Release() {
   if (started_ && decoder_ != nullptr) {
     const CutsceneDecoder& d = *decoder_;
-    Log(LOG_VIDEO, "%s cutscene %s at %.2f s: %d frames shown, %d dropped", ended_ ? "End of" : "Stopped",
-        name_.c_str(), last_clock_, d.frames_shown(), d.frames_dropped());
+    Log(LOG_VIDEO, "%s cutscene %s at %.2f s: %d frames shown, %d dropped, %d late",
+        ended_ ? "End of" : "Stopped", name_.c_str(), last_clock_, d.frames_shown(), d.frames_dropped(),
+        d.frames_late());
   }
   sound_.Close();
   sound_open_ = false;

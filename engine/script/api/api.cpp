@@ -10,23 +10,27 @@ extern const ApiFamily kObjectsApi;           // api_objects.cpp
 extern const ApiFamily kInventoryApi;         // api_inventory.cpp
 extern const ApiFamily kLinesApi;             // api_lines.cpp
 extern const ApiFamily kTimersApi;            // api_timers.cpp
+extern const ApiFamily kFlowApi;              // api_flow.cpp
 extern const ApiFamily kLifecycleApi;         // api_lifecycle.cpp
 extern const ApiFamily kTextApi;              // api_text.cpp
+extern const ApiFamily kMenusApi;             // api_menus.cpp
 extern const ApiFamily kAudioApi;             // api_audio.cpp
 extern const ApiFamily kExtensionsApi;        // api_extensions.cpp
 
 namespace {
 
-// Sections without functions yet (navigation and view, flow control; menus,
-// journal and subtitles) take their places when their files arrive.
+// Sections without functions yet (navigation and view) take their places
+// when their files arrive.
 const ApiFamily* const kFamilies[] = {
     &kWorldBuildingApi,  // world building
     &kObjectsApi,        // objects, rooms and handlers
     &kInventoryApi,      // inventory
     &kLinesApi,          // scripted lines and choices
     &kTimersApi,         // timers
+    &kFlowApi,           // flow control
     &kLifecycleApi,      // engine lifecycle and settings
     &kTextApi,           // text, cursor and hints
+    &kMenusApi,          // menus, journal and subtitles
     &kAudioApi,          // audio
     &kExtensionsApi,     // the engine's own extensions, last
 };
