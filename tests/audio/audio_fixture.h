@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/audio/wave_file.h"
+#include "tests/harness/wave_file.h"
 #include "tests/harness/game_folder.h"
 
 namespace kestrum::test {

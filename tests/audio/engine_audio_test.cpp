@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "tests/audio/audio_fixture.h"
-#include "tests/audio/wave_file.h"
+#include "tests/harness/wave_file.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/process.h"
 

@@ -1,4 +1,4 @@
-#include "tests/audio/wave_file.h"
+#include "tests/harness/wave_file.h"
 
 #include <algorithm>
 #include <cmath>
