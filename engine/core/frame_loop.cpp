@@ -2,6 +2,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/crossfade.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/frame.h"
 #include "engine/script/timers.h"
 #include "engine/world/world.h"
@@ -33,6 +34,7 @@ void RunFrame() {
   const std::uint32_t now = TickCount();
   if (HasRenderContext()) {
     MeterFrame(now);
+    StepDebugOverlay(now);
     // Before the camera step: a camera held by a fade turns in the very
     // frame the fade ends.
     AdvanceCrossFade();

@@ -12,6 +12,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/wiring.h"
 #include "engine/platform/platform.h"
+#include "engine/render/ambience.h"
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/cursors.h"
@@ -26,7 +27,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::int32_t kNoAmbience = 311;
 constexpr int kLogoSlot = 29;
 
 // Main thread. Set by ksTerminate, read by the view switch.
@@ -47,9 +47,7 @@ void PlaceStartingPlayer() {
   if (HasRenderContext()) LoadCurrentNode();
 }
 
-void ResetPresentationState() {
-  for (int i = 0; i < 3; ++i) SetAmbience(i, kNoAmbience);
-}
+void ResetPresentationState() { ResetAmbience(); }
 
 }  // namespace
 

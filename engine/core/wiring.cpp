@@ -10,6 +10,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_sets.h"
 #include "engine/script/actions.h"
@@ -33,7 +34,6 @@ constexpr const char* kAwaited[] = {
     "action effect switch_view",   // view switching
     "action effect show_journal",  // the journal
     "frame step hover",            // pointer hover and picking
-    "frame step effects",          // weather and light effects
     "state pass INVENTORY_VIEW",   // the inventory screen
     "state pass MENU_VIEW",        // menus and dialogs
     "state pass CHOICE_VIEW",      // choice lists
@@ -118,6 +118,7 @@ void InstallHooks() {
   FrameSteps steps;
   steps.video = StepCutscene;
   steps.subtitles = StepSubtitles;
+  steps.effects = StepEffects;
   SetFrameSteps(steps);
   SetStatePass(CUTSCENE, DrawCutscenePass);
   SetSubtitleStep(DrawSubtitles);

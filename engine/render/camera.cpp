@@ -64,10 +64,14 @@ void ComputeZones() {
   g_zones = {left, width - left, 64 + v, height - 128 - v};
 }
 
+int ViewHeight() { return std::max(1, GetSettings().height - 2 * kInterfaceBand); }
+
+void ApplyViewport() { glViewport(0, kInterfaceBand, std::max(1, GetSettings().width), ViewHeight()); }
+
 void ApplyProjection() {
   const Settings& settings = GetSettings();
-  const int view_height = std::max(1, settings.height - 2 * kInterfaceBand);
-  glViewport(0, kInterfaceBand, settings.width, view_height);
+  const int view_height = ViewHeight();
+  ApplyViewport();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(settings.vision_angle, double(settings.width) / view_height, 0.1, 1000.0);

@@ -28,6 +28,10 @@ enum EdgeCode { EDGE_NONE = 0, EDGE_LEFT = 1, EDGE_RIGHT = 2, EDGE_UP = 3, EDGE_
 CameraState& Camera();
 const EdgeZones& Zones();
 
+// The letterboxed 3D viewport: the window between the two interface bands
+// (at least one pixel high, however small the window).
+int ViewHeight();
+void ApplyViewport();
 // The letterboxed viewport and the perspective projection from the window
 // size and `vision_angle`, with an identity modelview; at the start of every
 // frame's drawing.

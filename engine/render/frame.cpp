@@ -10,21 +10,14 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/cursors.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/effect_layers.h"
 #include "engine/render/node_pass.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
 
 namespace {
-
-struct FrameMeter {
-  float frameCount = 0;
-  unsigned lastSecond = 0;
-  bool loadMarker = true;
-  double sum = 60;
-  double samples = 1;
-  char fpsText[32] = "";
-};
 
 constexpr int kStateCount = JOURNAL_VIEW - NODE_VIEW + 1;
 
@@ -77,13 +70,17 @@ void PullPointerToCentre() {
   }
 }
 
-// The interface over the view: the subtitles, then the cursor (none over a
-// cutscene), at the window centre under alternate control.
+// The interface over the view, in this order: the interface text (the
+// subtitles; none over a choice list), the debug lines, the cursor (at the
+// window centre under alternate control; none over a cutscene). While the interface is locked
+// the debug lines and the cursor are left out, unless the engine is busy.
 void DrawInterface(const FrameView& view) {
   if (view.interface_locked && !view.busy) return;
   const Settings& settings = GetSettings();
   Begin2D();
-  if (g_subtitle_step != nullptr) g_subtitle_step();
+  // A choice list stands in the interface text's place.
+  if (g_subtitle_step != nullptr && view.state != CHOICE_VIEW) g_subtitle_step();
+  DrawDebugLines();
   if (view.state != CUTSCENE) {
     if (settings.alternate_control)
       DrawCursor(settings.width / 2, settings.height / 2);
@@ -93,27 +90,44 @@ void DrawInterface(const FrameView& view) {
   End2D();
 }
 
+// What a state shows under its own pass: a choice list is drawn over the
+// state it was opened on, the journal over the cloud layer.
+void DrawBackground(const FrameView& view) {
+  if (view.state == CHOICE_VIEW && view.previous_state != CHOICE_VIEW) {
+    if (StatePass background = GetStatePass(view.previous_state)) background(view);
+  } else if (view.state == JOURNAL_VIEW) {
+    DrawCloudLayer();
+  }
+}
+
 }  // namespace
 
-void MeterFrame(unsigned now) {
-  g_meter.frameCount += 1;
-  if (g_meter.loadMarker) {
-    g_meter.lastSecond = now;
-    g_meter.frameCount = 0;
-    g_meter.loadMarker = false;
-    return;
+bool FrameMeter::Frame(std::uint32_t now) {
+  frame_count_ += 1;
+  if (load_marker_) {
+    last_second_ = now;
+    frame_count_ = 0;
+    load_marker_ = false;
+    return false;
   }
-  if (now - g_meter.lastSecond < 1000) return;
-  g_meter.lastSecond = now;
+  if (now - last_second_ < 1000) return false;
+  last_second_ = now;
+  bool measured = false;
   // A burst of frames in an empty second must not make motion crawl.
-  if (g_meter.sum / g_meter.samples <= 300) {
-    g_meter.sum += g_meter.frameCount;
-    g_meter.samples += 1;
-    SetSpeedFactor(float(60.0 / (g_meter.sum / g_meter.samples)));
+  if (sum_ / samples_ <= 300) {
+    sum_ += frame_count_;
+    samples_ += 1;
+    measured = true;
   }
-  std::snprintf(g_meter.fpsText, sizeof g_meter.fpsText, "frames_per_second: %d",
-                int(std::lround(g_meter.frameCount)));
-  g_meter.frameCount = 0;
+  std::snprintf(fps_text_, sizeof fps_text_, "frames_per_second: %d", int(std::lround(frame_count_)));
+  frame_count_ = 0;
+  return measured;
+}
+
+float FrameMeter::SpeedFactor() const { return float(60.0 / (sum_ / samples_)); }
+
+void MeterFrame(std::uint32_t now) {
+  if (g_meter.Frame(now)) SetSpeedFactor(g_meter.SpeedFactor());
 }
 
 void SetInterfaceLocked(bool locked) { g_interface_locked = locked; }
@@ -121,8 +135,8 @@ bool InterfaceLocked() { return g_interface_locked; }
 void SetBusy(bool busy) { g_busy = busy; }
 bool Busy() { return g_busy; }
 
-void MarkLoad() { g_meter.loadMarker = true; }
-const char* FramesPerSecondText() { return g_meter.fpsText; }
+void MarkLoad() { g_meter.MarkLoad(); }
+const char* FramesPerSecondText() { return g_meter.FpsText(); }
 
 void Begin2D() {
   const Settings& settings = GetSettings();
@@ -137,8 +151,7 @@ void Begin2D() {
 }
 
 void End2D() {
-  const Settings& settings = GetSettings();
-  glViewport(0, kInterfaceBand, settings.width, settings.height - 2 * kInterfaceBand);
+  ApplyViewport();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -172,6 +185,7 @@ void DrawFrame(const FrameView& view) {
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);
   ApplyProjection();
+  DrawBackground(view);
   if (StatePass pass = GetStatePass(view.state)) pass(view);
   DrawInterface(view);
 }

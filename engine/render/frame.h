@@ -24,7 +24,9 @@ FrameView CurrentFrameView();
 
 // Frame start (clear, colour, projection), the view state's pass, then the
 // interface by the visibility rules. A state without a pass shows black
-// with the interface.
+// with the interface. Under a choice list the pass of the state it opened
+// on is drawn first, under the journal the cloud layer; an overlay's pass
+// draws the view it lies over itself. A cutscene has no cursor.
 void DrawFrame(const FrameView& view);
 
 // One draw step per view state. The node pass is render's own; states whose
@@ -56,9 +58,34 @@ bool InterfaceLocked();
 void SetBusy(bool busy);
 bool Busy();
 
-// The frame meter: counts frames and once a second updates `speed_factor`
-// (60 / average frames per second). `now` is the tick count in ms.
-void MeterFrame(unsigned now);
+// The frame meter's arithmetic: frames counted per second of the clock and
+// averaged over every second measured (the average starts as one second of
+// 60 frames).
+class FrameMeter {
+ public:
+  // Counts a frame at `now` (ms). Returns true when a second has ended and
+  // was measured, so that SpeedFactor has changed. The first frame after a
+  // load mark starts a new second instead; a second is left out of the
+  // average once the average is above 300 frames.
+  bool Frame(std::uint32_t now);
+  void MarkLoad() { load_marker_ = true; }
+  // 60 divided by the average frames per second.
+  float SpeedFactor() const;
+  // "frames_per_second: %d" for the last whole second, "" before one.
+  const char* FpsText() const { return fps_text_; }
+
+ private:
+  float frame_count_ = 0;
+  std::uint32_t last_second_ = 0;
+  bool load_marker_ = true;
+  double sum_ = 60;
+  double samples_ = 1;
+  char fps_text_[32] = "";
+};
+
+// The engine's frame meter: counts this frame and, when a second was
+// measured, sets `speed_factor`. `now` is the tick count in ms.
+void MeterFrame(std::uint32_t now);
 // Starts a new measuring second, so the second in which a view switch
 // loaded textures does not count.
 void MarkLoad();

@@ -4,17 +4,22 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/crossfade.h"
+#include "engine/render/effect_layers.h"
 #include "engine/render/frame.h"
+#include "engine/render/gamma.h"
 #include "engine/render/panorama.h"
+#include "engine/render/view_step.h"
 
 namespace kestrum {
 
 void DrawNodePass(const FrameView&) {
   ApplyCamera();
   glBlendFunc(GL_ONE, GL_ONE);
-  CallPanoramaList();
+  DrawEffectLayers(CallMaskList, MaskOpeningOnScreen());
+  DrawViewStep(ViewSource{});
   CallHotSpotList();
   Begin2D();
+  DrawGamma();
   DrawCrossFade();
   End2D();
 }

@@ -1,5 +1,7 @@
-// The node view's draw step: the panorama around the camera, the hot-spot
-// quads (visible only with hot_spot_display), then in 2D the cross-fade.
+// The node view's draw step: the effect layer seen through the masks (the
+// panorama then multiplies it), the panorama through the view step with its
+// light effects, the hot-spot quads (visible only with hot_spot_display),
+// then in 2D gamma and the cross-fade.
 #pragma once
 
 namespace kestrum {

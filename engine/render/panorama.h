@@ -35,11 +35,27 @@ void ReserveNodeLists();
 void DeleteNodeLists();
 
 // Draws the six faces from slots base..base+5, in the order 2, 1, 6, 5, 4,
-// 3; a face whose slot is not loaded shows white.
+// 3; a face whose slot is not loaded shows white. The white box (base 32)
+// is white on every face; the gradient box shows the gradient on its walls,
+// white below and nothing above.
 void DrawBox(int base);
+// The gradient walls' top edge moves 0.001 down the picture each frame the
+// sky is shown, until it has moved a quarter of it.
+void AdvanceGradientShift();
 // Recompiles the mask and panorama lists from the slots as loaded now, and
 // the hot-spot list from the given spots (list order decides overlaps).
 void BuildNodeLists(const std::vector<HotSpot>& spots);
+
+// A rectangle of the window in pixels, origin bottom-left.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+// The part of the 3D view, with the camera as applied, through which the
+// node's masks let effects show: every pixel a mask texel below white can
+// reach. Empty when the masks are white all over or not loaded, so that
+// nothing behind them can show. The openings are found by BuildNodeLists.
+WindowRect MaskOpeningOnScreen();
 
 void CallPanoramaList();
 void CallMaskList();

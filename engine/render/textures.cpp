@@ -12,7 +12,9 @@
 #include "engine/render/font.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/media.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/panorama.h"
+#include "engine/render/sky_mesh.h"
 #include "engine/render/tga.h"
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -151,6 +153,9 @@ void InitRenderer() {
   ReserveNodeLists();
   BuildFontLists();
   AllocateJpegScratch();
+  const SkyMeshShape& sky = kSkyMeshShape;
+  BuildSkyMesh(sky.radius, sky.step_theta, sky.step_phi, sky.tile_u, sky.tile_v);
+  SetDebugOverlay(false);
 }
 
 void CreateTexture(int slot, int size, int bytes_per_pixel) {
@@ -325,6 +330,7 @@ void DestroyRenderer() {
   }
   DeleteNodeLists();
   DeleteFontLists();
+  FreeSkyMesh();
 }
 
 }  // namespace kestrum

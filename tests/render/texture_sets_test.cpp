@@ -108,6 +108,8 @@ class TextureSetsOnScreen : public TextureSets {
     CreateLateTextures();
     ResetCamera();
     SetMotionEnabled(false);
+    // The faces alone: the sky would show through the tiny masks' black.
+    SetSwitch(SET_SKY_EFFECT, false);
     SetState(NODE_VIEW);  // what snapshot frames draw
   }
   void TearDown() override {

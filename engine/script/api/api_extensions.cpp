@@ -1,8 +1,12 @@
 // The engine's own script functions for tours and tests: capture the next
-// presented frame; face the camera to a side of the node at once.
+// presented frame; face the camera to a side of the node at once; hold the
+// effect clock at a moment.
+#include <cstdint>
+
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
 
@@ -33,9 +37,19 @@ int ksCamera(lua_State* L) {
   return 0;
 }
 
+// ksEffectClock (milliseconds): lightning and flicker show the moment that
+// many milliseconds after the program started until called again; a
+// negative value lets their clock run again.
+int ksEffectClock(lua_State* L) {
+  const std::int32_t milliseconds = ArgInt(L, 1);
+  PinEffectClock(milliseconds < 0 ? -1.0 : milliseconds / 1000.0);
+  return 0;
+}
+
 const ApiFunction kFunctions[] = {
     {"ksScreenshot", ksScreenshot},
     {"ksCamera", ksCamera},
+    {"ksEffectClock", ksEffectClock},
 };
 
 }  // namespace

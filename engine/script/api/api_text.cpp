@@ -1,4 +1,6 @@
-// Script functions of text, cursor and hints: the font and the cursor images.
+// Script functions of text, cursor and hints: the font, the cursor images and
+// the ambience of the light and the sky.
+#include "engine/render/ambience.h"
 #include "engine/render/cursors.h"
 #include "engine/render/font.h"
 #include "engine/script/api/api.h"
@@ -18,9 +20,16 @@ int ksCursor(lua_State* L) {
   return 0;
 }
 
+// ksSetAmbience (key, value, third): the third argument is not used.
+int ksSetAmbience(lua_State* L) {
+  ApplyAmbience(ArgInt(L, 1), ArgInt(L, 2));
+  return 0;
+}
+
 const ApiFunction kFunctions[] = {
     {"ksFont", ksFont},
     {"ksCursor", ksCursor},
+    {"ksSetAmbience", ksSetAmbience},
 };
 
 }  // namespace

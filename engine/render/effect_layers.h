@@ -1,0 +1,25 @@
+// The effect layers: the sky (a colour-cycling gradient box under two
+// fading cloud layers), the overcast sky (a grey box under a double cloud
+// layer) and the rain, each seen through the view's masks, and the cloud
+// layer behind menus and the journal. All are drawn in 3D with the caller's
+// projection and camera; they read the effect timers and colours and change
+// nothing but GL state. A layer whose picture did not load is left out.
+#pragma once
+
+#include "engine/render/panorama.h"
+
+namespace kestrum {
+
+// The layer of the first effect switched on (sky_effect, overcast_effect,
+// rain_effect), combined with the masks that `draw_masks` draws (white where
+// the view is solid, black where the layer shows through); afterwards the
+// blend makes the view drawn next multiply what is in the buffer. Only the
+// `opening` (where the masks are not white) is drawn; the rest of the view
+// is left white, as the masks would leave it. Returns false, drawing
+// nothing, when no effect is on or the opening is empty.
+bool DrawEffectLayers(void (*draw_masks)(), const WindowRect& opening);
+
+// One cloud layer (slot 30, half transparent) on the sky mesh.
+void DrawCloudLayer();
+
+}  // namespace kestrum
