@@ -25,6 +25,8 @@ class ByteStream {
   bool IsLoading() const { return out_ == nullptr; }
   // False once a load ran short.
   bool Ok() const { return ok_; }
+  // Bytes a load has not yet taken (0 when saving).
+  std::size_t Remaining() const { return IsLoading() ? in_.size() - taken_ : 0; }
 
   // A loaded integer is stored with a relaxed atomic store, so a record
   // whose integer fields worker threads read (the settings) can be loaded

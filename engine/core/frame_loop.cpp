@@ -1,5 +1,6 @@
 #include "engine/core/frame_loop.h"
 
+#include "engine/persist/saved_game.h"
 #include "engine/platform/platform.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/debug_overlay.h"
@@ -47,6 +48,11 @@ void RunFrame() {
   }
   if (g_steps.subtitles != nullptr) g_steps.subtitles();
   if (g_timer_tick.Due(now)) AdvanceTimers();
+}
+
+void RunMainLoopFrame() {
+  RunPendingLoad();
+  RunFrame();
 }
 
 }  // namespace kestrum

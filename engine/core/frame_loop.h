@@ -10,6 +10,10 @@
 namespace kestrum {
 
 void RunFrame();
+// The main loop's own frame, its idle callback: a saved game the script
+// asked for loads first, here, where no handler and no blocking wait is
+// under way; then RunFrame.
+void RunMainLoopFrame();
 
 // Steps of the frame whose owners plug in through the composition root
 // (engine/core/wiring.cpp); an empty step is skipped.

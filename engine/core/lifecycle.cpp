@@ -11,6 +11,7 @@
 #include "engine/base/settings.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/wiring.h"
+#include "engine/persist/saved_game.h"
 #include "engine/platform/platform.h"
 #include "engine/render/ambience.h"
 #include "engine/render/camera.h"
@@ -116,6 +117,8 @@ void RunMainLoop() {
   if (settings.start_with_menu == 0) SetState(NODE_VIEW);
   PlaceStartingPlayer();
   DumpWorld(WORLD);
+  // The start of the game as the script built it, for starting anew.
+  SaveNewGame();
   Log(LOG_MAIN, "Entering main loop...");
   // Timers count whole seconds from the start of play, not from start-up.
   StartTimerClock(TickCount());

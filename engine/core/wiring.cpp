@@ -97,7 +97,7 @@ void InstallHooks() {
   SetLifecycleHooks(lifecycle);
 
   PlatformCallbacks callbacks;
-  callbacks.idle = RunFrame;
+  callbacks.idle = RunMainLoopFrame;
   callbacks.resize = ResizeView;
   callbacks.mouse = MouseEvent;
   callbacks.key = KeyCommand;

@@ -85,4 +85,10 @@ void SetFont(const char* name) {
 
 const char* FontName() { return g_font_name; }
 
+void RestoreFont(const char* name) {
+  const TextureSlot* slot = GetTextureSlot(SLOT_FONT);
+  if (name != nullptr && std::strcmp(name, g_font_name) == 0 && slot != nullptr && slot->loaded != 0) return;
+  SetFont(name);
+}
+
 }  // namespace kestrum

@@ -20,5 +20,9 @@ void DrawText(int x, int y, int font_slot, const char* format, ...)
 // into the replaceable font slot.
 void SetFont(const char* name);
 const char* FontName();
+// A saved game's font: as SetFont, except that the font already shown is
+// not loaded again (the engine's own font comes from kestrum.res, which is
+// closed once the engine has started, so loading it by name would fail).
+void RestoreFont(const char* name);
 
 }  // namespace kestrum

@@ -1,14 +1,17 @@
 // The engine's own script functions for tours and tests: capture the next
 // presented frame; face the camera to a side of the node at once; hold the
-// effect clock at a moment.
+// effect clock at a moment; save and load a game without the menus; write a
+// part of the world to the log.
 #include <cstdint>
 
 #include "engine/base/log.h"
+#include "engine/persist/saved_game.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
+#include "engine/world/world.h"
 
 namespace kestrum {
 
@@ -46,10 +49,33 @@ int ksEffectClock(lua_State* L) {
   return 0;
 }
 
+// ksSaveGame (slot, description): saves the game to slot 0-99 at once.
+int ksSaveGame(lua_State* L) {
+  SaveGame(ArgInt(L, 1), ArgString(L, 2));
+  return 0;
+}
+
+// ksLoadGame (slot): loads slot 0-99 at the start of the next frame of the
+// main loop, once the calling script has returned.
+int ksLoadGame(lua_State* L) {
+  RequestLoadGame(ArgInt(L, 1));
+  return 0;
+}
+
+// ksDumpWorld (section): the world dump's section (WORLD, a kind code,
+// INVENTORY or TIMERS) in the log, as a halt writes it.
+int ksDumpWorld(lua_State* L) {
+  DumpWorld(ArgInt(L, 1));
+  return 0;
+}
+
 const ApiFunction kFunctions[] = {
     {"ksScreenshot", ksScreenshot},
     {"ksCamera", ksCamera},
     {"ksEffectClock", ksEffectClock},
+    {"ksSaveGame", ksSaveGame},
+    {"ksLoadGame", ksLoadGame},
+    {"ksDumpWorld", ksDumpWorld},
 };
 
 }  // namespace
