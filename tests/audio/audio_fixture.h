@@ -13,15 +13,9 @@
 
 #include "tests/harness/wave_file.h"
 #include "tests/harness/game_folder.h"
+#include "tests/harness/sound_files.h"
 
 namespace kestrum::test {
-
-// Writes an Ogg Vorbis file of a sine tone (silence for frequency 0).
-void MakeTone(const std::string& path, double seconds, int frequency, int channels = 1,
-              int rate = 44100);
-// Writes an Ogg Vorbis file of pink noise: unlike a tone, most of its bytes
-// are audio pages rather than headers.
-void MakeNoise(const std::string& path, double seconds);
 
 class AudioTest : public ::testing::Test {
  protected:
