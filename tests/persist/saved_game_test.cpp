@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/endian.h"
+#include "engine/render/ambience.h"
 #include "engine/render/camera.h"
 #include "engine/ui/journal_state.h"
 #include "engine/world/building.h"
@@ -165,6 +166,7 @@ class SavedGameTest : public ScriptTest {
     World().previous_state = NODE_VIEW;
     HoldItem(2);
     SetCamera(1.25f, -0.5f);
+    ApplyAmbience(AMBIENCE_LIGHT, 6);
     JournalState journal = Journal();
     journal.line_count = 2;
     journal.first_visible = 1;
@@ -213,6 +215,7 @@ TEST_F(SavedGameTest, WhatIsSavedLoadsBackExactly) {
   SetIntegerSetting(SET_TEXT_SPEED, 75);
   ResetJournal();
   SetCamera(3.14f, 0);
+  ResetAmbience();
   WorldRecord& w = World();
   ZoomOut();
   ZoomOut();
@@ -253,6 +256,9 @@ TEST_F(SavedGameTest, WhatIsSavedLoadsBackExactly) {
   GetCamera(yaw, pitch);
   EXPECT_FLOAT_EQ(yaw, 1.25f);
   EXPECT_EQ(GetSettings().text_speed, 50);
+  // The night light is back over the view once its colour has moved there.
+  for (int frame = 0; frame < 600; ++frame) StepAmbience();
+  EXPECT_GT(LightTint().a, 0.1f);
 
   // A file without the trailer loads by identifier, as the sections say.
   const Layout layout = LayoutOf(saved);
