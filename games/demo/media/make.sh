@@ -2,8 +2,9 @@
 # Greywell's media, made from the scene files and generators in this folder.
 #
 #   games/demo/media/make.sh          everything, then games/demo/game.res
-#   games/demo/media/make.sh STEP...  only some steps: pictures, hotspots,
-#                                     ui, sound, voices, films, pack, sheet
+#   games/demo/media/make.sh STEP...  only some steps: pictures, icons,
+#                                     hotspots, ui, sound, voices, films,
+#                                     pack, sheet
 #
 # Needs these Debian packages (this script installs nothing):
 #   povray povray-includes imagemagick python3 g++ espeak-ng sox
@@ -14,6 +15,9 @@
 # seeds, the sound generator and the encoders get fixed seeds and serial
 # numbers, so the same inputs give the same files. Renders and encoders run
 # under `nice -n 19`.
+#
+# ONLY="name ..." limits the pictures step to the nodes, changed faces and
+# zooms whose names start with one of the words (for trying a change).
 #
 # Work files go to games/demo/media/build (not kept in git); the finished
 # files go to games/demo/media/build/out and are packed into
@@ -44,6 +48,12 @@ done
 
 mkdir -p "$work"/{faces,ids,masks,zooms,items,ui,wav,frames} "$out"
 low() { nice -n 19 "$@"; }
+wanted() {   # wanted NAME: is NAME in the ONLY list (or is there none)?
+  [ -z "${ONLY:-}" ] && return 0
+  local word
+  for word in $ONLY; do [[ $1 == "$word"* ]] && return 0; done
+  return 1
+}
 
 # pov SCENE OUTPUT WIDTH HEIGHT [Declare=...]: one render of a scene.
 # Pictures are antialiased and sRGB-encoded; masks (Mode=1) are
@@ -124,6 +134,7 @@ step_pictures() {
   local entry name scene node face
   for entry in "${nodes[@]}"; do
     read -r name scene node <<<"$entry"
+    wanted "$name" || continue
     for face in 1 2 3 4 5 6; do
       echo "   $name face $face"
       pov "$scene" "$work/faces/${name}_$face.png" 1024 1024 Declare=Node="$node" Declare=View="$face"
@@ -136,6 +147,7 @@ step_pictures() {
   local file variant
   for entry in "${variants[@]}"; do
     read -r file scene node face variant <<<"$entry"
+    wanted "$file" || continue
     echo "   variant $file"
     pov "$scene" "$work/faces/$file.png" 1024 1024 Declare=Node="$node" Declare=View="$face" Declare=Variant="$variant"
     jpeg "$work/faces/$file.png" "$out/$file.jpg"
@@ -148,6 +160,7 @@ step_pictures() {
   local view
   for entry in "${zooms[@]}"; do
     read -r name scene view variant <<<"$entry"
+    wanted "$name" || continue
     echo "   $name"
     pov "$scene" "$work/zooms/$name.png" 1024 640 Declare=View="$view" Declare=Variant="$variant"
     # Rows 0-639 fill the picture area; the 64 rows under it lie below the
@@ -156,13 +169,18 @@ step_pictures() {
     jpeg "$work/zooms/${name}_full.png" "$out/$name.jpg" 88
     pov "$scene" "$work/ids/$name.ppm" 1024 640 Declare=View="$view" Declare=Variant="$variant" Declare=Mode=2
   done
+  if wanted view; then
   # The view from the lamp room lets the storm through its mask. The zoom
   # mask is drawn over 1312 x 1389 pixels from the picture's corner, so the
   # 1024 x 704 picture maps onto its first 400 x 260 texels.
   pov tower.pov "$work/zooms/view_msk.png" 1024 640 Declare=View=16 Declare=Mode=1
   low convert "$work/zooms/view_msk.png" -background white -extent 1024x704 -resize '400x260!' "$work/zooms/view_msk_small.png"
   grey_tga "$work/zooms/view_msk_small.png" "$out/view_msk.tga"
+  fi
 
+}
+
+step_icons() {
   echo "== inventory icons"
   local items=(journal note_a note_b letter crank key lantern oil lantern_full lantern_lit)
   local i
@@ -232,7 +250,7 @@ step_sheet() {
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(pictures hotspots ui sound voices films pack sheet)
+[ ${#steps[@]} -gt 0 ] || steps=(pictures icons hotspots ui sound voices films pack sheet)
 start=$(date +%s)
 for s in "${steps[@]}"; do "step_$s"; done
 echo "make.sh: done in $(( $(date +%s) - start )) s"

@@ -72,7 +72,7 @@ texture {
     }
     #break
   #case (5)
-    object { Crank() rotate y * -50 rotate x * -55 scale 1.1 translate <-0.12, 0.02, -0.05> }
+    object { Crank() translate <-0.15, 0, -0.19> rotate y * 40 scale 0.85 }
     #break
   #case (6)
     // The tower key: a long iron key with a ring bow and a toothed bit.
@@ -98,6 +98,7 @@ texture {
       cone { <0, 0.18, 0>, 0.06, <0, 0.22, 0>, 0.02 texture { pigment { rgb <0.45, 0.1, 0.08> } } }
       cylinder { <0, 0.22, 0>, <0, 0.25, 0>, 0.016 texture { T_Brass } }
       rotate x * -25 translate <0, -0.1, 0>
+      scale 1.6
     }
     #break
   #case (9)

@@ -2,7 +2,7 @@
 //
 // Nodes (Declare=Node=n, faces with Declare=View=1..6):
 //   1 stair   the ground floor, at the foot of the winding stair
-//   2 belfry  the lamp room at the top, by the south-west pier
+//   2 belfry  the lamp room at the top, by the north arch, the lamp behind
 // Zooms (Declare=View=n):
 //   16 view   through the north arch: the sea under the storm
 // Variants (Declare=Variant=n): bit 1 the lantern taken from its hook.
@@ -17,7 +17,7 @@
 #declare NodeEye = array[3] {
   <0, 0, 0>,
   <7.05, 1.65, 2.85>,               // 1 stair
-  <7.0, BelfryFloor + 1.7, 1.75>    // 2 belfry
+  <7.0, BelfryFloor + 1.7, 3.95>    // 2 belfry
 }
 
 #if (View <= 6)

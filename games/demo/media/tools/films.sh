@@ -37,7 +37,7 @@ film() {   # film NAME VIEW VARIANT AMBIENCE
   nice -n 19 ffmpeg -loglevel error -y -framerate 12.5 -i "$frames/$name/%04d.png" -i "$work/film_$name.wav" \
     -map 0:v -map 1:a \
     -vf "minterpolate=fps=25:mi_mode=mci:mc_mode=aobmc:me_mode=bidir,scale=800:450:flags=lanczos" \
-    -c:v libtheora -q:v 6 -pix_fmt yuv420p -c:a libvorbis -q:a 3 -ac 2 \
+    -c:v libtheora -q:v 5 -pix_fmt yuv420p -c:a libvorbis -q:a 3 -ac 2 \
     -map_metadata -1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$out/$name.ogg"
 }
 
