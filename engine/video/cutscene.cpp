@@ -13,6 +13,7 @@
 #include "engine/render/crossfade.h"
 #include "engine/render/texture_slot.h"
 #include "engine/render/textures.h"
+#include "engine/render/view_step.h"
 #include "engine/script/wait.h"
 #include "engine/video/cutscene_player.h"
 #include "engine/world/world.h"
@@ -32,6 +33,35 @@ void ReleaseCutscene() { g_player.Release(); }
 int VideoSlotSide() {
   const TextureSlot* slot = GetTextureSlot(SLOT_VIDEO);
   return slot != nullptr && slot->textureSize > 0 ? slot->textureSize : GetSettings().image_size;
+}
+
+// The picture as large as fits between the interface bands, centred, from
+// the video slot or any other (the view step lays the white slot over it).
+void DrawVideoQuad(int slot_number) {
+  const TextureSlot* video = GetTextureSlot(SLOT_VIDEO);
+  const Settings& settings = GetSettings();
+  const double area_width = settings.width;
+  const double area_height = std::max(1, settings.height - 2 * kInterfaceBand);
+  const double scale = std::min(area_width / g_player.width(), area_height / g_player.height());
+  const double width = g_player.width() * scale;
+  const double height = g_player.height() * scale;
+  const double left = (area_width - width) / 2;
+  const double bottom = kInterfaceBand + (area_height - height) / 2;
+  // The picture fills the texture's top-left corner, its top row at t = 0.
+  const double s = double(g_player.width()) / video->textureSize;
+  const double t = double(g_player.height()) / video->textureSize;
+
+  BindSlot(slot_number);
+  glBegin(GL_QUADS);
+  glTexCoord2d(0, t);
+  glVertex2d(left, bottom);
+  glTexCoord2d(s, t);
+  glVertex2d(left + width, bottom);
+  glTexCoord2d(s, 0);
+  glVertex2d(left + width, bottom + height);
+  glTexCoord2d(0, 0);
+  glVertex2d(left, bottom + height);
+  glEnd();
 }
 
 }  // namespace
@@ -71,32 +101,10 @@ void StepCutscene() {
 void DrawCutscenePass(const FrameView&) {
   const TextureSlot* slot = GetTextureSlot(SLOT_VIDEO);
   if (!g_player.has_picture() || slot == nullptr || slot->textureSize <= 0) return;
-  const Settings& settings = GetSettings();
-  const double area_width = settings.width;
-  const double area_height = std::max(1, settings.height - 2 * kInterfaceBand);
-  const double scale = std::min(area_width / g_player.width(), area_height / g_player.height());
-  const double width = g_player.width() * scale;
-  const double height = g_player.height() * scale;
-  const double left = (area_width - width) / 2;
-  const double bottom = kInterfaceBand + (area_height - height) / 2;
-  // The picture fills the texture's top-left corner, its top row at t = 0.
-  const double s = double(g_player.width()) / slot->textureSize;
-  const double t = double(g_player.height()) / slot->textureSize;
-
   Begin2D();
   glBlendFunc(GL_ONE, GL_ZERO);
   glColor4f(1, 1, 1, 1);
-  BindSlot(SLOT_VIDEO);
-  glBegin(GL_QUADS);
-  glTexCoord2d(0, t);
-  glVertex2d(left, bottom);
-  glTexCoord2d(s, t);
-  glVertex2d(left + width, bottom);
-  glTexCoord2d(s, 0);
-  glVertex2d(left + width, bottom + height);
-  glTexCoord2d(0, 0);
-  glVertex2d(left, bottom + height);
-  glEnd();
+  DrawViewStep(ViewSource{DrawVideoQuad, SLOT_VIDEO});
   End2D();
 }
 

@@ -20,7 +20,9 @@ void PlayCutscene(const char* file);
 void StepCutscene();
 
 // The CUTSCENE pass: the video's picture scaled to the picture area (the
-// band between the interface bands) with its aspect kept, black around it.
+// band between the interface bands) with its aspect kept, black around it,
+// drawn through the view step like every picture (night tint, lightning and
+// flicker apply to it too).
 void DrawCutscenePass(const FrameView& view);
 
 }  // namespace kestrum
