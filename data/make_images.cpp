@@ -314,17 +314,21 @@ Picture CloudPicture(int size, std::uint32_t seed, int cells, double cover, int 
   return picture;
 }
 
-// Thin slanted streaks, repeating at the edges.
+// Thin slanted streaks, repeating at the edges. The engine lays the rain
+// over a white sky with blends that darken it wherever a streak's colour is
+// below half its opacity, so the streaks are dark blue-grey and nearly
+// opaque: grey rain against the bright sky.
 Picture RainPicture(int size) {
   Picture picture(size, size);
   Random random{0x5eed1234u};
   for (int drop = 0; drop < 220; ++drop) {
     const int x0 = int(random.next() % unsigned(size)), y0 = int(random.next() % unsigned(size));
     const int length = 6 + int(random.next() % 14u);
-    const int alpha = 90 + int(random.next() % 120u);
+    const int alpha = 170 + int(random.next() % 80u);
+    const int shade = 40 + int(random.next() % 30u);
     for (int k = 0; k < length; ++k) {
       const int x = (x0 + k / 4) % size, y = (y0 + k) % size;
-      picture.set(x, y, 200, 210, 230, alpha);
+      picture.set(x, y, shade, shade + 6, shade + 18, alpha);
     }
   }
   return picture;

@@ -58,9 +58,10 @@ void DrawSkyClouds() {
 
 // Two half domes, facing left and right, with the rain picture tiled twice
 // as densely as the clouds: the first darkens the white box under the
-// streaks, the second adds them.
+// streaks, the second adds them. The rain slot is filled before the slots'
+// loaded marks are cleared at start-up, so it is drawn whatever its mark
+// says: without a picture it holds transparent black, which changes nothing.
 void DrawRainLayer() {
-  if (!SlotLoaded(SLOT_RAIN)) return;
   const float offset = Effects().rain_offset;
   glColor4f(1, 1, 1, 0.5f);
   glPushMatrix();

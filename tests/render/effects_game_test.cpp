@@ -163,9 +163,13 @@ TEST(EffectsGame, EachEffectShowsWhatItNames) {
   EXPECT_NEAR(night.r, 55, 8) << Describe(night);
   EXPECT_GT(night.b / night.r, 0.6) << Describe(night);
 
-  // Rain: the storm keeps the view at three quarters; each flash brightens
-  // it, the later ones more.
-  EXPECT_TRUE(near_ground(ground(load("storm.ppm")), 0.75)) << Describe(ground(load("storm.ppm")));
+  // Rain: streaks over the sky; the storm keeps the view at three quarters;
+  // each flash brightens it, the later ones more.
+  Picture storm = load("storm.ppm");
+  const double storm_sky = sky(storm).r;
+  EXPECT_GT(storm.Share(20, 80, 280, 200, [&](int r, int, int) { return r < storm_sky - 20; }), 0.01)
+      << "rain streaks darken the sky";
+  EXPECT_TRUE(near_ground(ground(storm), 0.75)) << Describe(ground(storm));
   const double flashes[3] = {ground(load("flash1.ppm")).r, ground(load("flash2.ppm")).r, ground(load("flash3.ppm")).r};
   EXPECT_NEAR(flashes[0], 100 * 1.25 * 0.95 + 255 * 0.05, 8);
   EXPECT_NEAR(flashes[1], 100 * 1.5 * 0.85 + 255 * 0.15, 8);

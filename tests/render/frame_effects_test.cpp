@@ -252,10 +252,10 @@ TEST_F(FrameOnScreen, EffectsWithoutTheirPicturesDrawNothingOfThem) {
   for (int packet = 0; packet < 512 * 512 / 128; ++packet) body.insert(body.end(), {255, 0});
   WriteBytes(folder_, "sky_msk.tga", MakeTga(11, 512, 512, 8, body));
   for (int face = 0; face < 6; ++face) LoadTexture(6 + face, "sky_msk.tga");
-  LoadTexture(SLOT_RAIN, "no_rain.tga");
+  // No rain picture in the engine's archive leaves its slot as created.
+  ClearTexture(SLOT_RAIN);
   ASSERT_FALSE(GetTextureSlot(SLOT_CLOUDS1)->loaded);
   ASSERT_FALSE(GetTextureSlot(SLOT_GRADIENT)->loaded);
-  ASSERT_FALSE(GetTextureSlot(SLOT_RAIN)->loaded);
   BuildNodeLists({});
   struct Case {
     int effect;
