@@ -16,9 +16,9 @@ cd "$(mktemp -d)"
 "$OLDPWD/$build_dir/bin/frame_effects_bench" --benchmark_counters_tabular=true \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee report.txt
 # Medians: the machine may be shared, so single runs wander.
-for variant in plain sky rain gamma3; do
-  cube=$(awk -v v="$variant" '$1 == "BM_BareCube/" v "_median" {print $2}' report.txt)
-  node=$(awk -v v="$variant" '$1 ~ /^BM_NodeView\// && $1 ~ /_median$/ && $0 ~ (" " v "$") {print $2}' report.txt)
+for variant in plain sky storm flash gamma3; do
+  cube=$(awk -v v="$variant" 'index($1, "BM_BareCube/" v "/") == 1 && $1 ~ /_median$/ {print $2}' report.txt)
+  node=$(awk -v v="$variant" 'index($1, "BM_NodeView/" v "/") == 1 && $1 ~ /_median$/ {print $2}' report.txt)
   goal=2.5
   [ "$variant" = plain ] && goal=1.2
   awk -v v="$variant" -v n="$node" -v c="$cube" -v g="$goal" \

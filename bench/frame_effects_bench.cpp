@@ -128,15 +128,16 @@ void BM_BareCube(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
-enum Variant { PLAIN, SKY, RAIN, GAMMA };
+enum Variant { PLAIN, SKY, STORM, FLASH, GAMMA };
+const char* const kVariantNames[] = {"plain", "sky", "storm", "flash", "gamma3"};
 
 void BM_NodeView(benchmark::State& state) {
   const auto variant = Variant(state.range(0));
   SetSwitch(SET_SKY_EFFECT, variant == SKY);
-  SetSwitch(SET_RAIN_EFFECT, variant == RAIN);
+  SetSwitch(SET_RAIN_EFFECT, variant == STORM || variant == FLASH);
   SetSettingField(&Settings::gamma, variant == GAMMA ? 3 : 0);
-  // A flash: the lightning's heaviest frames.
-  PinEffectClock(variant == RAIN ? 10.25 : -1);
+  // Rain between flashes, and in the lightning's heaviest frames.
+  PinEffectClock(variant == STORM ? 5.0 : variant == FLASH ? 10.25 : -1);
   int frames = 0;
   for (auto _ : state) {
     Turn(frames);
@@ -149,19 +150,24 @@ void BM_NodeView(benchmark::State& state) {
   }
   glFinish();
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.SetLabel(variant == PLAIN ? "plain" : variant == SKY ? "sky" : variant == RAIN ? "rain" : "gamma3");
+  state.SetLabel(kVariantNames[variant]);
 }
 
 // Each effect right after a bare cube of its own, so both see the same load
 // of a shared machine.
-BENCHMARK(BM_BareCube)->Name("BM_BareCube/plain")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_NodeView)->Arg(PLAIN)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareCube)->Name("BM_BareCube/sky")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_NodeView)->Arg(SKY)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareCube)->Name("BM_BareCube/rain")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_NodeView)->Arg(RAIN)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareCube)->Name("BM_BareCube/gamma3")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_NodeView)->Arg(GAMMA)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void Register() {
+  for (int variant = PLAIN; variant <= GAMMA; ++variant) {
+    benchmark::RegisterBenchmark((std::string("BM_BareCube/") + kVariantNames[variant]).c_str(), BM_BareCube)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark((std::string("BM_NodeView/") + kVariantNames[variant]).c_str(), BM_NodeView)
+        ->Arg(variant)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+  }
+}
 
 // The effect pictures lie beside the program, in effects/.
 std::string EffectsFolder() {
@@ -225,6 +231,7 @@ int main(int argc, char** argv) {
   SetMotionEnabled(false);
   SetCursorPosition(512, 384);
 
+  Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
