@@ -1,7 +1,9 @@
 #include "engine/render/jpeg.h"
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -12,24 +14,26 @@ namespace kestrum {
 
 namespace {
 
-// The decode buffer, allocated at the first decode and kept. Main thread
-// (every picture is decoded there).
+// DecodeJpeg's buffer, allocated at the first decode and kept. Main thread.
 unsigned char* g_scratch = nullptr;
 
 constexpr std::size_t kInputBufferSize = 4096;
 
 // A fatal libjpeg error jumps back to the decoder instead of ending the
-// process; the image is then reported as not loaded.
+// process; the image is then reported as not loaded, and the message kept
+// for the caller.
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf escape;
+  std::string* message;
 };
 
 [[noreturn]] void OnFatalError(j_common_ptr info) {
-  char message[JMSG_LENGTH_MAX];
-  info->err->format_message(info, message);
-  Log(LOG_IMAGE, "WARNING | LoadJpeg : %s", message);
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
+  char text[JMSG_LENGTH_MAX];
+  info->err->format_message(info, text);
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  *errors->message = std::string("WARNING | LoadJpeg : ") + text;
+  std::longjmp(errors->escape, 1);
 }
 
 void OnMessage(j_common_ptr) {}
@@ -71,9 +75,16 @@ void SkipInput(j_decompress_ptr info, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
+// The output place of one decode.
+struct Output {
+  unsigned char* buffer;
+  std::size_t capacity;
+};
+
 // Kept free of objects with destructors: a fatal error longjmps out of it.
+// Its state lives in the caller's frame, which the jump never leaves.
 bool Decode(jpeg_decompress_struct& info, StreamSource& source, ErrorManager& errors,
-            TextureSlot& slot, ImageLimit limit) {
+            const Output& output, TextureSlot& slot, ImageLimit limit) {
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnFatalError;
   errors.base.output_message = OnMessage;
@@ -105,21 +116,23 @@ bool Decode(jpeg_decompress_struct& info, StreamSource& source, ErrorManager& er
   jpeg_calc_output_dimensions(&info);
   const std::size_t stride = std::size_t(info.output_width) * 3;
   if (int(info.output_width) > limit.width || int(info.output_height) > limit.height ||
-      stride * info.output_height > kJpegScratchSize) {
-    Log(LOG_IMAGE, "WARNING | LoadJpeg : image of %u x %u does not fit", info.output_width,
-        info.output_height);
+      stride * info.output_height > output.capacity) {
+    char text[96];
+    std::snprintf(text, sizeof text, "WARNING | LoadJpeg : image of %u x %u does not fit",
+                  info.output_width, info.output_height);
+    *errors.message = text;
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = g_scratch + stride * info.output_scanline;
+    JSAMPROW row = output.buffer + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   slot.width = static_cast<std::int32_t>(info.output_width);
   slot.height = static_cast<std::int32_t>(info.output_height);
-  slot.pixels = g_scratch;
+  slot.pixels = output.buffer;
   jpeg_destroy_decompress(&info);
   return true;
 }
@@ -130,18 +143,28 @@ void AllocateJpegScratch() {
   if (g_scratch == nullptr) g_scratch = new unsigned char[kJpegScratchSize];
 }
 
-const unsigned char* JpegScratch() { return g_scratch; }
+unsigned char* JpegScratch() { return g_scratch; }
+
+bool DecodeJpegInto(std::FILE* stream, unsigned char* buffer, std::size_t capacity, TextureSlot& slot,
+                    ImageLimit limit, std::string& message) {
+  message.clear();
+  if (stream == nullptr || buffer == nullptr) return false;
+  jpeg_decompress_struct info;
+  ErrorManager errors;
+  errors.message = &message;
+  // Heap, not stack: the input buffer is 4 KB and decoders run on worker
+  // threads too.
+  auto source = std::make_unique<StreamSource>();
+  source->stream = stream;
+  return Decode(info, *source, errors, {buffer, capacity}, slot, limit);
+}
 
 bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit) {
-  if (stream == nullptr) return false;
   AllocateJpegScratch();
-  // Static so the longjmp target never sees clobbered locals; decoding is
-  // main-thread only.
-  static jpeg_decompress_struct info;
-  static ErrorManager errors;
-  static StreamSource source;
-  source.stream = stream;
-  return Decode(info, source, errors, slot, limit);
+  std::string message;
+  const bool decoded = DecodeJpegInto(stream, g_scratch, kJpegScratchSize, slot, limit, message);
+  if (!message.empty()) Log(LOG_IMAGE, "%s", message.c_str());
+  return decoded;
 }
 
 }  // namespace kestrum

@@ -1,11 +1,13 @@
 // The JPEG decoder over libjpeg, tuned for speed (fast integer transform,
-// plain upsampling). Output goes into one process-wide scratch buffer sized
-// for a 1280 x 1280 colour face, so a decoded image must be uploaded before
-// the next one is decoded.
+// plain upsampling). DecodeJpeg writes into one process-wide scratch buffer
+// sized for a 1280 x 1280 colour face, so its image must be uploaded before
+// the next one is decoded; DecodeJpegInto writes into the caller's buffer and
+// may run on any thread, several at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "engine/render/tga.h"
 #include "engine/render/texture_slot.h"
@@ -16,7 +18,7 @@ constexpr std::size_t kJpegScratchSize = 1280 * 1280 * 3;
 
 // Allocated once when the renderer starts; kept until the process ends.
 void AllocateJpegScratch();
-const unsigned char* JpegScratch();
+unsigned char* JpegScratch();
 
 // Decodes from the stream's current position into the scratch buffer as
 // 3-byte RGB rows, top row first; greyscale files are expanded to RGB. On
@@ -26,5 +28,10 @@ const unsigned char* JpegScratch();
 // message goes to the IMAGE log. A file cut short is completed with an
 // end-of-image marker, as libjpeg's own file reader does.
 bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit);
+
+// The same into `buffer` (`capacity` bytes), touching nothing shared:
+// libjpeg's message goes into `message` for the caller to log.
+bool DecodeJpegInto(std::FILE* stream, unsigned char* buffer, std::size_t capacity, TextureSlot& slot,
+                    ImageLimit limit, std::string& message);
 
 }  // namespace kestrum

@@ -79,12 +79,17 @@ void UpdateTexture(int face, const char* name, bool reload) {
   }
 }
 
-void LoadCurrentNode() {
-  const NodeRecord& node = GetCurrNode();
+std::array<PictureLoad, 12> NodePictures(const NodeRecord& node) {
+  std::array<PictureLoad, 12> loads;
   for (int face = 0; face < 6; ++face) {
-    LoadTexture(SLOT_FACE_FIRST + face, node.faces[face]);
-    LoadTexture(SLOT_MASK_FIRST + face, node.masks[face]);
+    loads[face] = {SLOT_FACE_FIRST + face, node.faces[face]};
+    loads[6 + face] = {SLOT_MASK_FIRST + face, node.masks[face]};
   }
+  return loads;
+}
+
+void LoadCurrentNode() {
+  PictureBatch(NodePictures(GetCurrNode())).UploadAll();
   BuildCurrentNodeLists();
   // The second that held the load says nothing about the frame rate.
   MarkLoad();

@@ -2,9 +2,14 @@
 // the overlay picture, stored in the world records, and their reloads.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
+#include "engine/render/picture_batch.h"
+
 namespace kestrum {
+
+struct NodeRecord;
 
 // Face codes besides the node faces 1-6.
 constexpr int kZoomPicture = 2002;
@@ -22,6 +27,9 @@ void SetTextureName(int face, const char* name);
 // picture (2004); with `reload` the changed slots are loaded at once and the
 // node's lists rebuilt, and the old picture cross-fades into the new one.
 void UpdateTexture(int face, const char* name, bool reload);
+
+// A node's six faces (slots 0-5), then its six masks (slots 6-11).
+std::array<PictureLoad, 12> NodePictures(const NodeRecord& node);
 
 // Loads the current node's faces and masks into their slots and builds its
 // display lists; what showing a node needs.

@@ -64,22 +64,6 @@ void Upload(const TextureSlot& slot, GLenum format, const unsigned char* pixels)
                   pixels);
 }
 
-// Decodes the resource while holding the lookup (other threads share its
-// stream), and lets go of it before the upload. Returns the media type;
-// `decoded` tells whether the picture is in the slot's pixels.
-std::int32_t Decode(TextureSlot& slot, const char* name, bool tga_only, bool& decoded) {
-  MediaReader reader(name);
-  const ImageLimit limit = {slot.textureSize, slot.textureSize};
-  decoded = false;
-  if (reader.stream() != nullptr) {
-    if (reader.type() == MEDIA_JPEG && !tga_only)
-      decoded = DecodeJpeg(reader.stream(), slot, limit);
-    else if (reader.type() == MEDIA_TGA || tga_only)
-      decoded = DecodeTga(reader.stream(), slot, limit);
-  }
-  return reader.type();
-}
-
 // Uploads a decoded TGA in the format of its depth and frees its pixels.
 bool UploadTga(TextureSlot& slot) {
   std::unique_ptr<unsigned char[]> pixels(slot.pixels);
@@ -97,7 +81,87 @@ void UploadBlack(TextureSlot& slot) {
   Upload(slot, GL_RGB, zeros.data());
 }
 
+// The slot's fields a decode may replace, as they stand before it.
+DecodedPicture PictureFor(const TextureSlot& entry) {
+  DecodedPicture picture;
+  picture.image = entry;
+  picture.image.pixels = nullptr;
+  return picture;
+}
+
+// Decodes from a stream positioned at the picture: JPEGs into `jpeg_buffer`,
+// TGAs into a heap block of their own.
+void DecodeStream(std::FILE* stream, bool tga_only, unsigned char* jpeg_buffer, DecodedPicture& picture) {
+  const ImageLimit limit = {picture.image.textureSize, picture.image.textureSize};
+  if (stream == nullptr) return;
+  if (picture.type == MEDIA_JPEG && !tga_only)
+    picture.decoded = DecodeJpegInto(stream, jpeg_buffer, kJpegScratchSize, picture.image, limit, picture.message);
+  else if (picture.type == MEDIA_TGA || tga_only)
+    picture.decoded = DecodeTga(stream, picture.image, limit);
+}
+
+// Decodes the resource while holding the lookup (other threads share its
+// stream), and lets go of it before the upload.
+DecodedPicture DecodeResource(const TextureSlot& entry, const char* name, bool tga_only) {
+  AllocateJpegScratch();
+  DecodedPicture picture = PictureFor(entry);
+  MediaReader reader(name);
+  picture.type = reader.type();
+  DecodeStream(reader.stream(), tga_only, JpegScratch(), picture);
+  return picture;
+}
+
+// Takes a decode's size and pixels into the slot record.
+void TakeImage(TextureSlot& entry, const DecodedPicture& picture) {
+  entry.width = picture.image.width;
+  entry.height = picture.image.height;
+  entry.bitsPerPixel = picture.image.bitsPerPixel;
+  entry.pixels = picture.image.pixels;
+}
+
 }  // namespace
+
+DecodedPicture DecodePicture(const TextureSlot& target, const unsigned char* bytes, std::size_t size,
+                             std::int32_t type, unsigned char* jpeg_buffer) {
+  DecodedPicture picture = PictureFor(target);
+  picture.type = type;
+  if (bytes == nullptr || size == 0) return picture;
+  // A read-only stream over the bytes, so both decoders read as from a file.
+  std::FILE* stream = fmemopen(const_cast<unsigned char*>(bytes), size, "rb");
+  if (stream == nullptr) return picture;
+  DecodeStream(stream, false, jpeg_buffer, picture);
+  std::fclose(stream);
+  return picture;
+}
+
+void UploadPicture(int slot, const char* name, DecodedPicture& picture) {
+  TextureSlot* entry = GetTextureSlot(slot);
+  if (!picture.message.empty()) Log(LOG_IMAGE, "%s", picture.message.c_str());
+  if (entry == nullptr || entry->glName == 0) {
+    if (picture.decoded && picture.type == MEDIA_TGA) delete[] picture.image.pixels;
+    return;
+  }
+  if (name == nullptr) name = "";
+  glBindTexture(GL_TEXTURE_2D, entry->glName);
+  if (picture.type == MEDIA_JPEG) {
+    if (picture.decoded) {
+      TakeImage(*entry, picture);
+      Upload(*entry, GL_RGB, entry->pixels);
+      entry->loaded = 1;
+    } else if (std::strcmp(name, "black.jpg") == 0) {
+      // A plain black view never needs a file.
+      UploadBlack(*entry);
+      entry->loaded = 1;
+    } else {
+      Log(LOG_RENDER, "WARNING | LoadTexture : texture %s not loaded", name);
+      entry->loaded = 0;
+    }
+  } else if (picture.type == MEDIA_TGA) {
+    if (picture.decoded) TakeImage(*entry, picture);
+    entry->loaded = picture.decoded && UploadTga(*entry) ? 1 : 0;
+  }
+  picture.image.pixels = nullptr;
+}
 
 TextureSlot* GetTextureSlot(int slot) {
   if (slot < 0 || slot > SLOT_LAST) return nullptr;
@@ -245,24 +309,8 @@ void LoadTexture(int slot, const char* name) {
   TextureSlot* entry = GetTextureSlot(slot);
   if (entry == nullptr || entry->glName == 0) return;
   if (name == nullptr) name = "";
-  bool decoded = false;
-  const std::int32_t type = Decode(*entry, name, false, decoded);
-  glBindTexture(GL_TEXTURE_2D, entry->glName);
-  if (type == MEDIA_JPEG) {
-    if (decoded) {
-      Upload(*entry, GL_RGB, entry->pixels);
-      entry->loaded = 1;
-    } else if (std::strcmp(name, "black.jpg") == 0) {
-      // A plain black view never needs a file.
-      UploadBlack(*entry);
-      entry->loaded = 1;
-    } else {
-      Log(LOG_RENDER, "WARNING | LoadTexture : texture %s not loaded", name);
-      entry->loaded = 0;
-    }
-  } else if (type == MEDIA_TGA) {
-    entry->loaded = decoded && UploadTga(*entry) ? 1 : 0;
-  }
+  DecodedPicture picture = DecodeResource(*entry, name, false);
+  UploadPicture(slot, name, picture);
 }
 
 void LoadMenu(int slot, const char* name) {
@@ -270,10 +318,11 @@ void LoadMenu(int slot, const char* name) {
   TextureSlot& entry = g_system[slot];
   if (entry.glName == 0) return;
   if (name == nullptr) name = "";
-  bool decoded = false;
-  Decode(entry, name, true, decoded);
+  DecodedPicture picture = DecodeResource(entry, name, true);
+  if (!picture.message.empty()) Log(LOG_IMAGE, "%s", picture.message.c_str());
   glBindTexture(GL_TEXTURE_2D, entry.glName);
-  if (decoded && UploadTga(entry)) {
+  if (picture.decoded) TakeImage(entry, picture);
+  if (picture.decoded && UploadTga(entry)) {
     entry.loaded = 1;
   } else {
     Log(LOG_RENDER, "WARNING | LoadMenu : texture %s not loaded", name);

@@ -2,6 +2,10 @@
 // existing textures, and release at shutdown.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "engine/render/texture_slot.h"
 
 namespace kestrum {
@@ -36,6 +40,24 @@ void LoadDefaultTextures();
 // "WARNING | LoadTexture : texture %s not loaded" (except black.jpg, which
 // loads as black without a file); a failed TGA logs nothing.
 void LoadTexture(int slot, const char* name);
+// LoadTexture in two halves, for pictures decoded side by side: the decode
+// (any thread; it reads only its bytes and writes only its result) and the
+// upload with its log lines (main thread).
+struct DecodedPicture {
+  std::int32_t type = 0;  // the media type the lookup gave the name
+  bool decoded = false;
+  // The slot's record with the decode's size and pixels (a TGA's are a heap
+  // block the upload frees; a JPEG's lie in the caller's buffer).
+  TextureSlot image{};
+  std::string message;  // the decoder's complaint, logged by the upload
+};
+// Decodes a picture's whole file for a slot whose record is `target` (a
+// copy taken on the main thread). JPEGs go into `jpeg_buffer`
+// (kJpegScratchSize bytes), which must outlive the upload.
+DecodedPicture DecodePicture(const TextureSlot& target, const unsigned char* bytes, std::size_t size,
+                             std::int32_t type, unsigned char* jpeg_buffer);
+void UploadPicture(int slot, const char* name, DecodedPicture& picture);
+
 // TGA only, system slots only; a failure is logged.
 void LoadMenu(int slot, const char* name);
 // Fills the slot's current image area with zero bytes.
