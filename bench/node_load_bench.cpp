@@ -1,9 +1,12 @@
-// Loading a node (six 1280 x 1280 JPEG faces and six 512 x 512 TGA masks
-// into their slots) beside libjpeg-turbo's djpeg decoding the same six
-// files, and frames per second of the node view at 1024 x 768.
+// A node switch (six 1280 x 1280 JPEG faces and six 512 x 512 TGA masks
+// into their slots, the snapshot and cross-fade start, the display lists)
+// beside decoding the same six faces with libjpeg-turbo in this process, one
+// after another; the faces and masks loaded one by one as LoadTexture does;
+// djpeg decoding the files; frames per second of the node view at
+// 1024 x 768.
 //
 // Needs a display (run it under Xvfb: bench/node_load.sh does). The goal:
-// the node load within 1.2 times djpeg's decode-only time.
+// a node switch within 0.75 times the single-threaded in-process decode.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <spawn.h>
@@ -27,7 +30,10 @@
 #include "engine/render/frame.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/panorama.h"
+#include "engine/render/texture_sets.h"
 #include "engine/render/textures.h"
+#include "engine/render/view_switch.h"
+#include "engine/world/building.h"
 #include "engine/world/world.h"
 #include "resource/lookup.h"
 
@@ -112,7 +118,24 @@ void BM_LoadNode(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decoding part of the node load alone, to tell it from the upload.
+// The whole switch between two nodes made of the same pictures, as ksSwitch
+// runs it: busy frame, snapshot, fade copy, the twelve pictures (decoded
+// side by side, uploaded here), the lists.
+void BM_NodeSwitch(benchmark::State& state) {
+  const char* nodes[] = {"east", "west"};
+  int next = 0;
+  for (auto _ : state) {
+    SwitchView(NODE, nodes[next]);
+    next = 1 - next;
+    glFinish();
+  }
+  for (int slot = 0; slot < 12; ++slot)
+    if (!GetTextureSlot(slot)->loaded) state.SkipWithError("a face or mask did not load");
+}
+BENCHMARK(BM_NodeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decoding part of the node load alone, one face after another: the
+// baseline.
 void BM_DecodeSixFaces(benchmark::State& state) {
   for (auto _ : state) {
     for (int face = 0; face < 6; ++face) {
@@ -190,6 +213,20 @@ int main(int argc, char** argv) {
   CreateAllTextures();
   CreateLateTextures();
   OpenArchive((g_folder + "/").c_str(), "", false);
+
+  // A room of two nodes showing the same pictures.
+  ResetWorld();
+  Create(ROOM, "yard");
+  OpenLevel(ROOM);
+  for (const char* node : {"east", "west"}) {
+    Create(NODE, node);
+    OpenLevel(NODE);
+    for (int face = 0; face < 6; ++face) SetTextureName(face + 1, FaceName(face).c_str());
+    CloseLevel(NODE);
+  }
+  CloseLevel(ROOM);
+  SetState(NODE_VIEW);
+  SwitchView(ROOM, "yard");
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/music.h"
 #include "engine/base/engine_exit.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
@@ -19,6 +20,7 @@
 #include "engine/render/cursors.h"
 #include "engine/render/texture_sets.h"
 #include "engine/render/textures.h"
+#include "engine/render/view_switch.h"
 #include "engine/script/wait.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
@@ -44,6 +46,9 @@ void PlaceStartingPlayer() {
   }
   const RoomRecord& room = GetCurrRoom();
   if (room.current_node != 0 || room.entry_node == 0) return;
+  // Node names are looked up in the bound room, which the script may have
+  // left elsewhere.
+  Bind(ROOM, room.id);
   Switch(NODE, RetrieveName(NODE, room.entry_node));
   if (HasRenderContext()) LoadCurrentNode();
 }
@@ -129,8 +134,13 @@ bool Terminating() { return g_terminating; }
 
 void TerminateEngine() {
   SetSwitch(SET_BUSY_CURSOR, false);
+  // The picture fades to the built-in black zoom and holds a second (Escape
+  // cuts it short), then the zoom is closed. Before ksInit there is no black
+  // zoom, and no picture to fade.
+  if (g_initialised) SwitchView(ZOOM, "black");
   g_terminating = true;
-  WaitFor(1000);
+  if (WaitFor(1000) == WaitEnd::Escape) StopEffectPool();
+  if (g_initialised) SwitchView(ZOOM_OUT, "");
   Log(LOG_MAIN, "Terminating...");
   StopAudio();
   if (HasRenderContext()) DestroyRenderer();

@@ -13,6 +13,7 @@
 #include "engine/render/effects.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_sets.h"
+#include "engine/render/view_switch.h"
 #include "engine/script/actions.h"
 #include "engine/script/api/api.h"
 #include "engine/script/wait.h"
@@ -31,7 +32,6 @@ namespace {
 // in InstallHooks and deletes its line here.
 constexpr const char* kAwaited[] = {
     "action effect show_text",     // feedback texts
-    "action effect switch_view",   // view switching
     "action effect show_journal",  // the journal
     "frame step hover",            // pointer hover and picking
     "state pass INVENTORY_VIEW",   // the inventory screen
@@ -112,6 +112,7 @@ void InstallHooks() {
 
   ActionEffects effects;
   effects.play_voice = PlayVoice;
+  effects.switch_view = SwitchView;
   SetActionEffects(effects);
 
   SetFrameHook(RunFrame);

@@ -13,6 +13,8 @@
 #include "engine/render/debug_overlay.h"
 #include "engine/render/effect_layers.h"
 #include "engine/render/node_pass.h"
+#include "engine/render/overlay_pass.h"
+#include "engine/render/zoom_pass.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -35,9 +37,9 @@ std::uint32_t g_last_pull = 0;
 StatePass g_passes[kStateCount] = {
     /* NODE_VIEW */ DrawNodePass,
     /* CUTSCENE */ nullptr,
-    /* ZOOM_VIEW */ nullptr,
+    /* ZOOM_VIEW */ DrawZoomPass,
     /* INVENTORY_VIEW */ nullptr,
-    /* OVERLAY_VIEW */ nullptr,
+    /* OVERLAY_VIEW */ DrawOverlayPass,
     /* MENU_VIEW */ nullptr,
     /* PREVIOUS */ DrawNodePass,
     /* CHOICE_VIEW */ nullptr,

@@ -279,7 +279,11 @@ void RebindCurrent() {
 
 int CreateBuiltInZoom() {
   int id = Create(ZOOM, "black");
-  if (id != 0) CopyText(World().zooms[id].image, "black.jpg");
+  if (id != 0) {
+    CopyText(World().zooms[id].image, "black.jpg");
+    // The mask name every picture gets from its image name.
+    CopyText(World().zooms[id].mask, "black_msk.tga");
+  }
   return id;
 }
 

@@ -209,8 +209,9 @@ void SetState(int state) {
     w.state = w.previous_state;
     w.previous_state = old;
   } else if (state == OVERLAY_VIEW) {
-    // An overlay sits over the view; PREVIOUS then goes back past it to the
-    // state before the view it opened on.
+    // The overlay remembers the view it opened over: it is drawn over that
+    // view and PREVIOUS returns to it. Opened again over itself, it keeps it.
+    if (w.state != OVERLAY_VIEW) w.previous_state = w.state;
     w.state = state;
   } else {
     w.previous_state = w.state;

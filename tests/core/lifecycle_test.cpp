@@ -142,6 +142,8 @@ TEST(LifecycleTest, InitAndTerminateLogTheirStepsInOrder) {
                                     "Switching screen mode...",
                                     "Creating textures...",
                                     "Initializing audio...",
+                                    "Switching to ZOOM black...",
+                                    "Zooming out...",
                                     "Terminating...",
                                     "*** Log file finished ***",
                                 }));

@@ -80,6 +80,7 @@ TEST_F(BuildingTest, CreateBindsAndAppliesDefaults) {
   EXPECT_EQ(CreateBuiltInZoom(), 1);
   EXPECT_STREQ(RecordOf<ZoomRecord>(1).name, "black");
   EXPECT_STREQ(RecordOf<ZoomRecord>(1).image, "black.jpg");
+  EXPECT_STREQ(RecordOf<ZoomRecord>(1).mask, "black_msk.tga");
 }
 
 TEST_F(BuildingTest, PlacingOnNodesAndInZooms) {

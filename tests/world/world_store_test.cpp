@@ -132,12 +132,15 @@ TEST_F(WorldStoreTest, PreviousAndOverlayStates) {
   SetState(PREVIOUS);
   EXPECT_EQ(GetState(), ZOOM_VIEW);
 
+  // An overlay returns to the view it opened over, even when opened twice.
   SetState(MENU_VIEW);  // previous: ZOOM_VIEW
   SetState(NODE_VIEW);  // previous: MENU_VIEW
   SetState(OVERLAY_VIEW);
-  EXPECT_EQ(GetPreviousState(), MENU_VIEW);
+  EXPECT_EQ(GetPreviousState(), NODE_VIEW);
+  SetState(OVERLAY_VIEW);
+  EXPECT_EQ(GetPreviousState(), NODE_VIEW);
   SetState(PREVIOUS);
-  EXPECT_EQ(GetState(), MENU_VIEW);
+  EXPECT_EQ(GetState(), NODE_VIEW);
   EXPECT_EQ(GetPreviousState(), OVERLAY_VIEW);
 }
 

@@ -7,6 +7,7 @@ namespace kestrum {
 // Defined by the family files, named after their sections.
 extern const ApiFamily kWorldBuildingApi;     // api_world.cpp
 extern const ApiFamily kObjectsApi;           // api_objects.cpp
+extern const ApiFamily kNavigationApi;        // api_navigation.cpp
 extern const ApiFamily kInventoryApi;         // api_inventory.cpp
 extern const ApiFamily kLinesApi;             // api_lines.cpp
 extern const ApiFamily kTimersApi;            // api_timers.cpp
@@ -19,11 +20,10 @@ extern const ApiFamily kExtensionsApi;        // api_extensions.cpp
 
 namespace {
 
-// Sections without functions yet (navigation and view) take their places
-// when their files arrive.
 const ApiFamily* const kFamilies[] = {
     &kWorldBuildingApi,  // world building
     &kObjectsApi,        // objects, rooms and handlers
+    &kNavigationApi,     // navigation and view
     &kInventoryApi,      // inventory
     &kLinesApi,          // scripted lines and choices
     &kTimersApi,         // timers

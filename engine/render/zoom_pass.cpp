@@ -1,0 +1,21 @@
+#include "engine/render/zoom_pass.h"
+
+#include <GL/gl.h>
+
+#include "engine/render/crossfade.h"
+#include "engine/render/frame.h"
+#include "engine/render/picture_quad.h"
+#include "engine/render/textures.h"
+
+namespace kestrum {
+
+void DrawZoomPass(const FrameView&) {
+  Begin2D();
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glColor4f(1, 1, 1, 1);
+  DrawPictureQuad(SLOT_ZOOM);
+  DrawCrossFade();
+  End2D();
+}
+
+}  // namespace kestrum
