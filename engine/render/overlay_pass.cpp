@@ -6,6 +6,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/picture_quad.h"
 #include "engine/render/textures.h"
+#include "engine/render/view_step.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -22,7 +23,7 @@ void DrawOverlayPass(const FrameView& view) {
   Begin2D();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, 1);
-  DrawPictureQuad(SLOT_OVERLAY);
+  DrawViewStep(ViewSource{DrawPictureQuad, SLOT_OVERLAY, -1});
   DrawCrossFade();
   End2D();
 }

@@ -6,11 +6,11 @@
 
 namespace kestrum {
 
-void DrawPictureQuad(int slot, QuadSpan span) {
+void DrawPictureQuad(int slot) {
   const TextureSlot* zoom = GetTextureSlot(SLOT_ZOOM);
-  const bool narrow = span == QuadSpan::Wide || (zoom != nullptr && zoom->width < 1024);
-  const int right = narrow ? 1312 : 1024;
-  const int bottom = narrow ? -685 : -320;
+  const bool stretched = slot == SLOT_ZOOM_MASK || (zoom != nullptr && zoom->width < 1024);
+  const int right = stretched ? 1312 : 1024;
+  const int bottom = stretched ? -685 : -320;
   BindSlotOrWhite(slot);
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);

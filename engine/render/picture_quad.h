@@ -6,17 +6,11 @@
 
 namespace kestrum {
 
-enum class QuadSpan {
-  // By the zoom slot's picture width (for overlays too): a picture below
-  // 1024 wide spans (0, 704) to (1312, -685), a wider one (0, 704) to
-  // (1024, -320).
-  ByZoomWidth,
-  // Always (0, 704) to (1312, -685), as the zoom mask is drawn.
-  Wide,
-};
-
 // Draws the slot's picture (the white slot when it is not loaded) with the
-// blend function and colour already set; needs Begin2D.
-void DrawPictureQuad(int slot, QuadSpan span = QuadSpan::ByZoomWidth);
+// blend function and colour already set; needs Begin2D. The quad spans
+// (0, 704) to (1312, -685) when the zoom slot's picture (for every picture,
+// overlays too) is below 1024 wide, and (0, 704) to (1024, -320) otherwise;
+// the zoom mask always takes the first span.
+void DrawPictureQuad(int slot);
 
 }  // namespace kestrum

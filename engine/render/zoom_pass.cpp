@@ -4,8 +4,10 @@
 
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
+#include "engine/render/gamma.h"
 #include "engine/render/picture_quad.h"
 #include "engine/render/textures.h"
+#include "engine/render/view_step.h"
 
 namespace kestrum {
 
@@ -13,7 +15,8 @@ void DrawZoomPass(const FrameView&) {
   Begin2D();
   glBlendFunc(GL_ONE, GL_ZERO);
   glColor4f(1, 1, 1, 1);
-  DrawPictureQuad(SLOT_ZOOM);
+  DrawViewStep(ViewSource{DrawPictureQuad, SLOT_ZOOM, SLOT_ZOOM_MASK});
+  DrawGamma();
   DrawCrossFade();
   End2D();
 }

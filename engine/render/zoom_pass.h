@@ -1,5 +1,6 @@
-// The zoom view's draw step: the zoom picture as a picture quad, then the
-// cross-fade, in 2D.
+// The zoom view's draw step, in 2D: the zoom picture as a picture quad
+// through the view step (its light and weather over it, through the zoom's
+// mask), gamma, then the cross-fade.
 #pragma once
 
 namespace kestrum {
