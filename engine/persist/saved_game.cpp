@@ -21,8 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/texture_sets.h"
-#include "engine/render/texture_slot.h"
-#include "engine/render/textures.h"
+#include "engine/render/view_switch.h"
 #include "engine/script/script_state.h"
 #include "engine/ui/journal_state.h"
 #include "engine/world/world.h"
@@ -80,11 +79,30 @@ void ReportMissing(const IdMap& map) {
   }
 }
 
-// The view the game was saved in: its room (at the room's entry node), and
-// the zoom on top of the room's stack when a zoom was shown.
-void ReenterView() {
-  if (World().current_room == 0) return;
-  if (HasRenderContext()) LoadCurrentNode();
+// The view the game was saved in: its room (shown at the room's entry
+// node), and, when a zoom was shown, the zoom on top of the room's restored
+// stack. Switching to that zoom pushes it once more; the zoom-out then takes
+// the extra level off and shows the restored top again, without its enter
+// sound. A room without nodes has no view to show.
+void ReenterView(std::int32_t saved_state) {
+  if (World().current_room == 0 || !HasRenderContext()) return;
+  char room[kNameSize];
+  CopyText(room, GetCurrRoom().name);
+  if (GetCurrRoom().entry_node == 0) return;
+  SwitchView(ROOM, room);
+  const int depth = ZoomDepth();
+  if (saved_state != ZOOM_VIEW || depth == 0) return;
+  char zoom[kNameSize];
+  CopyText(zoom, RetrieveName(ZOOM, GetCurr(ZOOM)));
+  if (depth == kZoomCapacity - 1) {
+    // A full stack has no room for the extra level: the top is taken off
+    // and pushed again by the switch.
+    ZoomOut();
+    SwitchView(ZOOM, zoom);
+    return;
+  }
+  SwitchView(ZOOM, zoom);
+  SwitchView(ZOOM_OUT, "");
 }
 
 // The three ambience values of the settings, re-applied second, first,
@@ -103,7 +121,7 @@ void ReapplyAmbience() {
 void ReloadPictures(const SavedGame& game) {
   WorldRecord& world = World();
   const int items = std::clamp<int>(world.item_count, 0, kItemCapacity - 1);
-  for (int i = 0; i <= items; ++i) LoadTexture(SLOT_ICON_FIRST + world.items[i].id, world.items[i].icon);
+  for (int i = 0; i <= items; ++i) LoadItemIcon(world.items[i].id, world.items[i].icon);
   RestoreFont(game.font);
 }
 
@@ -113,8 +131,12 @@ void Apply(const SavedGame& game, const IdMap& map) {
   SyncSettings(settings);
   ReplaceJournal(game.journal);
   ApplyWorld(game, map, World());
+  // Until the saved view is entered again the switches leave the footstep
+  // and zoom channels silent, as the channel restore leaves them.
+  SetRestoreMark(true);
   RestoreAudio(game.audio);
-  ReenterView();
+  ReenterView(game.view.state);
+  SetRestoreMark(false);
   SetCamera(game.yaw, game.pitch);
   ReapplyAmbience();
   ReloadPictures(game);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ if os.getenv("UPDATED") then
     ksBegin(NODE)
     ksEnd(NODE)
   ksEnd(ROOM)
+  ksCreate(ZOOM, "skylight")
   ksCreate(ITEM, "apple")
   ksCreate(ITEM, "pear")
   ksInventoryAdd()
@@ -53,6 +55,14 @@ ksBegin(ROOM)
   ksCreate(NODE, "window")
   ksBegin(NODE)
   ksEnd(NODE)
+  ksCreate(ZOOM, "desk")
+  ksBegin(ZOOM)
+    ksTexture(2002, "desk.tga")
+  ksEnd(ZOOM)
+  ksCreate(ZOOM, "letter")
+  ksBegin(ZOOM)
+    ksTexture(2002, "letter.tga")
+  ksEnd(ZOOM)
   ksTimerCreate(1, 2, "saveit")
   ksTimerCreate(2, 4, "report")
 ksEnd(ROOM)
@@ -70,7 +80,9 @@ function report()
   ksDumpWorld(INVENTORY)
   ksDumpWorld(TIMERS)
   ksDumpWorld(ROOM)
-  ksTerminate()
+  ksDumpWorld(ZOOM)
+  ksScreenshot("loaded.ppm")
+  ksTimerCreate(3, 1, "ksTerminate")
 end
 
 local phase = os.getenv("PHASE")
@@ -87,6 +99,9 @@ if phase == "save" then
   ksTimerCreateGlobal(11, 60, "ring")
   ksTrackPlay("theme")
   function saveit()
+    ksSwitch(NODE, "window")
+    ksSwitch(ZOOM, "desk")
+    ksSwitch(ZOOM, "letter")
     ksSaveGame(1, "first save")
     ksTerminate()
   end
@@ -104,6 +119,29 @@ else
 end
 ksRun()
 )";
+
+// A 1024 x 768 TGA picture of one colour, as a zoom's picture is.
+std::string SolidTga(int r, int g, int b) {
+  std::string tga(18, '\0');
+  tga[2] = 2;  // uncompressed true colour
+  tga[13] = 1024 >> 8;
+  tga[14] = char(768 & 0xff);
+  tga[15] = 768 >> 8;
+  tga[16] = 24;
+  for (int i = 0; i < 1024 * 768; ++i) tga += {char(b), char(g), char(r)};
+  return tga;
+}
+
+// The colour, as "r g b" in quarters, of a binary PPM picture a quarter of
+// the way across and half way down (clear of the cursor in the middle).
+std::string PictureColour(const std::string& ppm) {
+  int width = 0, height = 0, max = 0, offset = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3) return "no picture";
+  const std::size_t at = std::size_t(offset) + 1 + (std::size_t(height / 2) * width + width / 4) * 3;
+  if (at + 3 > ppm.size()) return "no picture";
+  const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + at);
+  return std::to_string(p[0] / 64) + " " + std::to_string(p[1] / 64) + " " + std::to_string(p[2] / 64);
+}
 
 std::string Bytes(const std::string& file, std::size_t from, std::size_t count) { return file.substr(from, count); }
 
@@ -144,6 +182,8 @@ RunResult RunGame(const GameFolder& game, std::vector<std::pair<std::string, std
 TEST(SavedGameRunTest, AGameComesBackWholeInAFreshProcessPastHostileFilesAndInAnUpdatedGame) {
   GameFolder game;
   MakeTone(game.File("theme.ogg"), 1.5, 440);
+  game.Write("desk.tga", SolidTga(0, 0, 255));
+  game.Write("letter.tga", SolidTga(255, 0, 0));
   game.Write("kestrum.cfg", "LOG 1\n");
   game.Write("main.lua", kGame);
 
@@ -172,7 +212,7 @@ TEST(SavedGameRunTest, AGameComesBackWholeInAFreshProcessPastHostileFilesAndInAn
   EXPECT_FALSE(game.Exists("pwned"));
   EXPECT_EQ(loading.out,
             "untouched\t1\tnot yet\t50\n"
-            "report\t12\tnumber\t42\tthis run's title\t75\t0\thall\tdoor\n");
+            "report\t12\tnumber\t42\tthis run's title\t75\t0\thall\twindow\n");
   const Lines main = LogMessagesOf(loading.log, "MAIN");
   const Lines refused = From(main, "Loading game...", 3);
   ASSERT_EQ(refused.size(), 3u);
@@ -182,7 +222,14 @@ TEST(SavedGameRunTest, AGameComesBackWholeInAFreshProcessPastHostileFilesAndInAn
   EXPECT_EQ(std::count(main.begin(), main.end(), "Loading game..."), 1);
   EXPECT_TRUE(Has(main, "OK!"));
   EXPECT_TRUE(Has(main, "Executing local timer with id 2..."));
+  // The saved view entered again: the room at its node, the letter shown
+  // over the desk with the stack as saved.
+  EXPECT_EQ(From(main, "Switching to ROOM 'hall'", 2), (Lines{"Switching to ROOM 'hall'", "Switching to NODE 'window'"}));
+  EXPECT_EQ(From(main, "Switching to ZOOM letter...", 3),
+            (Lines{"Switching to ZOOM letter...", "Zooming out...", "Switching to ZOOM letter..."}));
+  EXPECT_EQ(PictureColour(game.Read("loaded.ppm")), "3 0 0");
   const Lines core = LogMessagesOf(loading.log, "CORE");
+  EXPECT_TRUE(Has(core, "Current zoom: 3"));
   EXPECT_EQ(From(core, "Taken: 2", 3), (Lines{"Taken: 2", "Slot 0: 0", "Slot 1: 1"}));
   EXPECT_TRUE(Has(core, "Slot 2: 2"));
   // The global timers as saved: ring fired, the long one running.
@@ -201,10 +248,12 @@ TEST(SavedGameRunTest, AGameComesBackWholeInAFreshProcessPastHostileFilesAndInAn
   // the coin and the key are items 3 and 4.
   RunResult updated = RunGame(game, {{"PHASE", "load"}, {"FIRST_SLOT", "1"}, {"UPDATED", "1"}});
   ASSERT_EQ(updated.exit_status, 0) << updated.err;
-  EXPECT_EQ(updated.out, "report\t12\tnumber\t42\tthis run's title\t75\t0\thall\tdoor\n");
+  EXPECT_EQ(updated.out, "report\t12\tnumber\t42\tthis run's title\t75\t0\thall\twindow\n");
   const Lines updated_core = LogMessagesOf(updated.log, "CORE");
   EXPECT_EQ(From(updated_core, "Taken: 2", 4), (Lines{"Taken: 2", "Slot 0: 0", "Slot 1: 3", "Slot 2: 4"}));
   EXPECT_TRUE(Has(updated_core, "Current room: 3"));
+  EXPECT_TRUE(Has(updated_core, "Current zoom: 4"));
+  EXPECT_EQ(PictureColour(game.Read("loaded.ppm")), "3 0 0");
 }
 
 }  // namespace
