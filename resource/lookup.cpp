@@ -57,14 +57,10 @@ const ArchiveEntry* FindEntry(const char* name) {
   return nullptr;
 }
 
-// Reads the table of the archive at `path` into the lookup, keeping the
-// entries that are sound.
-bool LoadDirectory(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    Log(LOG_RESOURCE, "WARNING | OpenArchive : cannot open %s", path.c_str());
-    return false;
-  }
+// Reads the table of the archive open as `file` into the lookup, keeping the
+// entries that are sound; the file becomes the current stream, or is closed
+// when the archive is refused.
+bool AdoptDirectory(std::FILE* file, const char* label) {
   ArchiveDirectory directory;
   std::string error;
   bool read = false;
@@ -74,7 +70,7 @@ bool LoadDirectory(const std::string& path) {
     error = "its table does not fit in memory";
   }
   if (!read) {
-    Log(LOG_RESOURCE, "ERROR | OpenArchive : %s refused, %s", path.c_str(), error.c_str());
+    Log(LOG_RESOURCE, "ERROR | OpenArchive : %s refused, %s", label, error.c_str());
     std::fclose(file);
     return false;
   }
@@ -85,12 +81,21 @@ bool LoadDirectory(const std::string& path) {
     if (CheckEntry(entry, directory.file_size, &why)) {
       g_lookup.entries.push_back(entry);
     } else {
-      Log(LOG_RESOURCE, "ERROR | OpenArchive : entry %zu of %s refused, %s", i, path.c_str(),
+      Log(LOG_RESOURCE, "ERROR | OpenArchive : entry %zu of %s refused, %s", i, label,
           why.c_str());
     }
   }
   g_lookup.stream = file;
   return true;
+}
+
+bool LoadDirectory(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    Log(LOG_RESOURCE, "WARNING | OpenArchive : cannot open %s", path.c_str());
+    return false;
+  }
+  return AdoptDirectory(file, path.c_str());
 }
 
 }  // namespace
@@ -131,6 +136,17 @@ bool OpenArchive(const char* directory, const char* archive_name, bool use_archi
   ResourceLock lock;
   SetArchiveUse(use_archive, archive_name);
   return OpenArchive(directory);
+}
+
+bool OpenArchiveStream(std::FILE* stream, const char* label) {
+  ResourceLock lock;
+  CloseStream();
+  g_lookup.entries.clear();
+  if (label == nullptr) label = "";
+  g_lookup.use_archive = true;
+  g_lookup.archive_name = label;
+  if (stream == nullptr) return false;
+  return AdoptDirectory(stream, label);
 }
 
 bool OpenEngineArchive() {

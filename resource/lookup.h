@@ -37,6 +37,12 @@ bool OpenArchive(const char* directory, const char* archive_name, bool use_archi
 // The engine's own kestrum.res (game folder first, then beside the program),
 // with archive use forced on and the directory ".\".
 bool OpenEngineArchive();
+// Makes an open stream the archive, read and checked as OpenArchive reads
+// the file it opens, with archive use on; the media directory stays as it
+// is. Any seekable stream serves: a file, or bytes in memory (fmemopen). The
+// lookup owns the stream from here on: CloseArchive closes it, and a refused
+// one is closed at once. `label` names it in log lines.
+bool OpenArchiveStream(std::FILE* stream, const char* label);
 // Frees the table and closes the current stream (the archive or the last
 // loose file). Safe to call when nothing is open.
 void CloseArchive();

@@ -26,10 +26,6 @@ using audio_internal::g_scratch;
 
 namespace {
 
-// A decoder that keeps failing at the same place would otherwise hold a fill
-// forever; after this many errors in a row the stream counts as ended.
-constexpr int kMaxReadErrors = 16;
-
 // Every name longer than the record's field loaded in this run, by its cut
 // form. Any thread that loads or restores a channel, under the media lock.
 std::map<std::string, std::string> g_long_names;
@@ -60,65 +56,33 @@ void PlaceSource(int channel, Channel& ch) {
   }
 }
 
-struct FillResult {
-  bool filled = false;
-  int read_errors[kMaxReadErrors] = {};
-  int error_count = 0;
-};
-
-// Decodes up to one scratch buffer of samples into `buffer`. A looping
-// stream rewinds inside the fill, so the buffer holding the end of the
-// stream is completed from its start and the loop has no gap.
-FillResult Fill(int channel, Channel& ch, ALuint buffer) {
-  FillResult result;
-  if (!ch.stream_open || g_scratch.empty()) return result;
-  const int capacity = static_cast<int>(g_scratch.size()) / ch.frame_bytes * ch.frame_bytes;
-  int sum = 0;
-  bool rewound = false;
-  bool data_since_rewind = false;
-  int errors_in_row = 0;
-  while (sum < capacity) {
-    int bitstream = 0;
-    long got = ov_read(&ch.stream, reinterpret_cast<char*>(g_scratch.data()) + sum, capacity - sum,
-                       0, 2, 1, &bitstream);
-    if (got > 0) {
-      sum += static_cast<int>(got);
-      data_since_rewind = true;
-      errors_in_row = 0;
-    } else if (got < 0) {
-      if (result.error_count < kMaxReadErrors) result.read_errors[result.error_count++] = static_cast<int>(got);
-      if (++errors_in_row >= kMaxReadErrors) break;
-    } else if (ch.loop && (!rewound || data_since_rewind)) {
-      // A stream that gives nothing even after a rewind would loop forever.
-      ov_raw_seek(&ch.stream, 0);
-      rewound = true;
-      data_since_rewind = false;
-    } else {
-      break;
-    }
-  }
-  if (sum == 0) return result;
-  ch.positionSeconds = static_cast<int>(ov_time_tell(&ch.stream));
-  alBufferData(buffer, ch.format, g_scratch.data(), sum, ch.rate);
+// Decodes up to one scratch buffer of samples and hands them to `buffer`.
+// `bytes` of the result is 0 when the stream gave nothing.
+DecodeResult Fill(int channel, Channel& ch, ALuint buffer) {
+  if (!ch.sound.is_open() || g_scratch.empty()) return DecodeResult{};
+  DecodeResult result =
+      ch.sound.Decode(g_scratch.data(), static_cast<int>(g_scratch.size()), ch.loop);
+  if (result.bytes == 0) return result;
+  ch.positionSeconds = ch.sound.PositionSeconds();
+  alBufferData(buffer, ch.format, g_scratch.data(), result.bytes, ch.rate);
   AudioCheck("Buffer", channel);
-  result.filled = true;
   return result;
 }
 
-void LogReadErrors(int channel, const FillResult& result) {
+void LogReadErrors(int channel, const DecodeResult& result) {
   for (int i = 0; i < result.error_count; ++i)
     Log(LOG_AUDIO, "ERROR | stream : ov_read reported %d at %d", result.read_errors[i], channel);
 }
 
 // Fills the channel's buffers in order from the decoder's position; stops at
 // the first that gets no data. Returns how many were filled.
-int FillAll(int channel, Channel& ch, FillResult& errors) {
+int FillAll(int channel, Channel& ch, DecodeResult& errors) {
   int filled = 0;
   for (int i = 0; i < ch.bufferCount; ++i) {
-    FillResult r = Fill(channel, ch, ch.buffers[i]);
+    DecodeResult r = Fill(channel, ch, ch.buffers[i]);
     for (int e = 0; e < r.error_count && errors.error_count < kMaxReadErrors; ++e)
       errors.read_errors[errors.error_count++] = r.read_errors[e];
-    if (!r.filled) break;
+    if (r.bytes == 0) break;
     ++filled;
   }
   return filled;
@@ -139,12 +103,7 @@ bool SourcePlaying(const Channel& ch) {
   return state == AL_PLAYING;
 }
 
-void CloseStream(Channel& ch) {
-  if (ch.stream_open) ov_clear(&ch.stream);
-  ch.stream_open = false;
-  std::vector<unsigned char>().swap(ch.data);
-  ch.memory = MemoryStream{};
-}
+void CloseStream(Channel& ch) { ch.sound.Close(); }
 
 }  // namespace
 
@@ -157,7 +116,7 @@ std::string FullSoundName(const char* name) {
 }
 
 void ChannelUpdate(int channel) {
-  FillResult fill;
+  DecodeResult fill;
   bool auto_stopped = false;
   {
     MediaLock lock;
@@ -181,7 +140,7 @@ void ChannelUpdate(int channel) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(ch.source, 1, &buffer);
         fill = Fill(channel, ch, buffer);
-        if (fill.filled) {
+        if (fill.bytes > 0) {
           alSourceQueueBuffers(ch.source, 1, &buffer);
           // A pass that came too late finds the source starved and stopped.
           if (!SourcePlaying(ch)) alSourcePlay(ch.source);
@@ -227,29 +186,20 @@ void ChannelLoad(int channel, const char* name) {
   int open_result = 0;
   int channels = 0;
   int filled = 0;
-  FillResult errors;
+  DecodeResult errors;
   {
     MediaLock lock;
     Channel& ch = g_channels[channel];
     ch.loading = false;
     if (found && g_scratch.empty()) found = false;  // shut down meanwhile
     if (found) {
-      ch.data = std::move(bytes);
-      ch.memory = MemoryStream{ch.data.data(), static_cast<std::int64_t>(ch.data.size()), 0};
-      open_result = ov_open_callbacks(&ch.memory, &ch.stream, nullptr, 0, MemoryStreamCallbacks());
-      if (open_result == 0) {
-        ch.stream_open = true;
-        vorbis_info* info = ov_info(&ch.stream, -1);
-        ov_comment(&ch.stream, -1);
-        channels = info != nullptr ? info->channels : 0;
-      }
+      open_result = ch.sound.Open(std::move(bytes));
+      channels = ch.sound.channels();
       if (open_result == 0 && channels >= 1 && channels <= 2) {
-        double total = ov_time_total(&ch.stream, 0);
-        ch.totalSeconds = total > 0 ? static_cast<int>(total) : 0;
+        ch.totalSeconds = ch.sound.TotalSeconds();
         ch.positionSeconds = 0;
-        ch.rate = static_cast<int>(ov_info(&ch.stream, -1)->rate);
+        ch.rate = static_cast<int>(ch.sound.rate());
         ch.format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-        ch.frame_bytes = 2 * channels;
         AudioCheck("Generation", channel);
         PlaceSource(channel, ch);
         ch.fadeIn = ch.fadeOut = 0;
@@ -304,7 +254,7 @@ void ChannelUnload(int channel) {
 
 void ChannelPlay(int channel, bool loop) {
   if (!ValidChannel(channel)) return;
-  FillResult errors;
+  DecodeResult errors;
   {
     MediaLock lock;
     Channel& ch = g_channels[channel];

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/memory_stream.h"
+#include "engine/audio/sound_stream.h"
 
 namespace kestrum::audio_internal {
 
@@ -22,15 +22,11 @@ struct Channel {
   bool playing = false;
   bool draining = false;  // the stream is exhausted; waiting for the queue to play out
   bool needs_refill = false;  // the buffers were played or dropped since the last fill
-  std::vector<unsigned char> data;
-  MemoryStream memory;
-  OggVorbis_File stream{};
-  bool stream_open = false;
+  SoundStream sound;  // the file, held whole in memory, and its decoder
   int totalSeconds = 0;
   int positionSeconds = 0;
   ALenum format = AL_FORMAT_STEREO16;
   int rate = 0;
-  int frame_bytes = 4;
   ALuint buffers[kMaxBuffers] = {};
   int bufferCount = 0;
   int filled = 0;  // buffers holding data, ready to queue

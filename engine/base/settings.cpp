@@ -1,5 +1,7 @@
 #include "engine/base/settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "engine/base/byte_stream.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 
 namespace kestrum {
@@ -101,7 +104,11 @@ class TokenStream {
   }
 
  private:
-  static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+  // A NUL byte separates tokens too: a token holding one would be stored
+  // cut short, an empty script or language that no file could express.
+  static bool IsSpace(char c) {
+    return c == '\0' || std::isspace(static_cast<unsigned char>(c)) != 0;
+  }
   void SkipSpace() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
   }
@@ -110,13 +117,26 @@ class TokenStream {
   std::size_t pos_ = 0;
 };
 
+// A configuration is a few hundred bytes. Only a regular file is read (a
+// device or a pipe could block or never end), and a huge one is not read.
+constexpr std::size_t kLargestSettingsFile = 1 << 20;
+
 bool ReadWholeFile(const char* file_name, std::string& text) {
+  struct stat info;
+  if (stat(file_name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::FILE* file = std::fopen(file_name, "rb");
   if (file == nullptr) return false;
   char chunk[4096];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  while (text.size() <= kLargestSettingsFile && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    text.append(chunk, n);
   std::fclose(file);
+  if (text.size() > kLargestSettingsFile) {
+    Log(LOG_MAIN, "WARNING | LoadSettings : %s is larger than %zu bytes, not read", file_name,
+        kLargestSettingsFile);
+    text.clear();
+    return false;
+  }
   return true;
 }
 
@@ -206,7 +226,12 @@ void ApplySettingsDefaults() {
 void ReadSettingsFile(const char* file_name) {
   std::string text;
   if (file_name == nullptr || !ReadWholeFile(file_name, text)) return;
-  TokenStream tokens(std::move(text));
+  ReadSettingsText(text.data(), text.size());
+}
+
+void ReadSettingsText(const char* text, std::size_t size) {
+  if (text == nullptr) return;
+  TokenStream tokens(std::string(text, size));
   std::string key;
   std::string value;
   while (tokens.NextToken(key)) {

@@ -144,6 +144,9 @@ inline std::int32_t SharedSetting(const std::int32_t Settings::*field) {
 void ApplySettingsDefaults();
 // A missing or unreadable file changes nothing and reports nothing.
 void ReadSettingsFile(const char* file_name);
+// The same reading over configuration text already in memory; any bytes,
+// NULs included, are taken as they are.
+void ReadSettingsText(const char* text, std::size_t size);
 void WriteSettingsFile(const char* file_name);
 
 // The identifier tables of ksSet, ksEnable and ksDisable; unknown identifiers
