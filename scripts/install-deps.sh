@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   sox libsox-fmt-all vorbis-tools ffmpeg imagemagick
   fonts-dejavu-core bc
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
