@@ -4,11 +4,11 @@
 # and runs them, one after the other at the lowest priority, printing the
 # executions and findings of each.
 #   scripts/fuzz.sh [TARGET] [SECONDS]
-# TARGET is one of settings, archive, tga, jpeg, vorbis, respack, or all
-# (the default: every target, SECONDS each, default 60). Each starts from
-# the seed corpus in fuzz/corpus/<target>/ and keeps what it learns in
-# build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the executions of
-# each. A finding's input is kept in
+# TARGET is one of settings, archive, tga, jpeg, vorbis, respack,
+# saved_game, or all (the default: every target, SECONDS each, default 60).
+# Each starts from the seed corpus in fuzz/corpus/<target>/ and keeps what it
+# learns in build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the
+# executions of each. A finding's input is kept in
 # build-fuzz/findings/<target>/; once fixed, it goes into
 # fuzz/regressions/<target>/, where the test suite replays it.
 # Exit status 1 when anything was found.
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets="settings archive tga jpeg vorbis respack"
+targets="settings archive tga jpeg vorbis respack saved_game"
 target=${1:-all}
 seconds=${2:-60}
 case "$target" in
@@ -58,7 +58,9 @@ for t in $selected; do
   echo "== $t: ${seconds}s"
   log=$root/$build/findings/$t.log
   before=$(ls "$findings")
-  nice -n 19 "$build/bin/fuzz_$t" "$corpus" "fuzz/corpus/$t" -dict="fuzz/dict/$t.dict" \
+  dict=()
+  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  nice -n 19 "$build/bin/fuzz_$t" "$corpus" "fuzz/corpus/$t" "${dict[@]}" \
     -max_total_time="$seconds" -runs="$runs" -timeout=20 -rss_limit_mb=2048 \
     -malloc_limit_mb=$malloc_limit_mb -close_fd_mask=3 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1 || true
