@@ -41,8 +41,8 @@ int FaceSlot(int base, int face) {
     const TextureSlot* slot = GetTextureSlot(base + face - 1);
     return slot != nullptr && slot->loaded ? base + face - 1 : SLOT_WHITE;
   }
+  // Below the sky is white; above, the gradient's top row closes it.
   if (face == 6) return SLOT_WHITE;
-  if (face == 5) return SLOT_TRANSPARENT;
   return SLOT_GRADIENT;
 }
 
@@ -74,10 +74,10 @@ Point FacePoint(int face, float a, float b) {
   return {at(0, e), at(1, h), at(2, e)};
 }
 
-void DrawFace(int base, int face, TexRange c, float wall_near_t) {
+void DrawFace(int base, int face, TexRange c, float near_t, float far_t) {
   const float n = c.n;
   const float f = c.f;
-  const float st[4][2] = {{n, wall_near_t}, {f, wall_near_t}, {f, f}, {n, f}};
+  const float st[4][2] = {{n, near_t}, {f, near_t}, {f, far_t}, {n, far_t}};
   const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   BindSlot(FaceSlot(base, face));
   glBegin(GL_QUADS);
@@ -218,7 +218,12 @@ void DrawBox(int base) {
   // White texels times the colour are the colour: the white box needs no
   // texture, which spares a software renderer the sampling.
   if (base == BOX_WHITE) glDisable(GL_TEXTURE_2D);
-  for (int face : {2, 1, 6, 5, 4, 3}) DrawFace(base, face, c, face <= 4 ? wall_near_t : c.n);
+  for (int face : {2, 1, 6, 5, 4, 3}) {
+    // The sky's top takes the colour of the walls' upper edge all over, so
+    // the sky overhead meets the walls without a seam.
+    const bool sky_top = base == BOX_GRADIENT && face == 5;
+    DrawFace(base, face, c, face <= 4 || sky_top ? wall_near_t : c.n, sky_top ? wall_near_t : c.f);
+  }
   if (base == BOX_WHITE) glEnable(GL_TEXTURE_2D);
 }
 

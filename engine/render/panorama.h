@@ -37,7 +37,7 @@ void DeleteNodeLists();
 // Draws the six faces from slots base..base+5, in the order 2, 1, 6, 5, 4,
 // 3; a face whose slot is not loaded shows white. The white box (base 32)
 // is white on every face; the gradient box shows the gradient on its walls,
-// white below and nothing above.
+// white below and the colour of the walls' upper edge above.
 void DrawBox(int base);
 // The gradient walls' top edge moves 0.001 down the picture each frame the
 // sky is shown, until it has moved a quarter of it.
