@@ -57,8 +57,7 @@ void DrawSkyClouds() {
 }
 
 // Two half domes, facing left and right, with the rain picture tiled twice
-// as densely as the clouds: the first darkens the white box under the
-// streaks, the second adds them. The rain slot is filled before the slots'
+// as densely as the clouds; under each dark streak the white box darkens. The rain slot is filled before the slots'
 // loaded marks are cleared at start-up, so it is drawn whatever its mark
 // says: without a picture it holds transparent black, which changes nothing.
 void DrawRainLayer() {

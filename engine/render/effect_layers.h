@@ -3,7 +3,7 @@
 // layer) and the rain, each seen through the view's masks, and the cloud
 // layer behind menus and the journal. All are drawn in 3D with the caller's
 // projection and camera; they read the effect timers and colours and change
-// nothing but GL state. A layer whose picture did not load is left out.
+// nothing but GL state. A layer whose picture is missing shows nothing.
 #pragma once
 
 #include "engine/render/panorama.h"
