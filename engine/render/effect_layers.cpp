@@ -4,8 +4,11 @@
 
 #include "engine/base/settings.h"
 #include "engine/render/ambience.h"
+#include "engine/render/camera.h"
 #include "engine/render/effects.h"
+#include "engine/render/frame.h"
 #include "engine/render/panorama.h"
+#include "engine/render/picture_quad.h"
 #include "engine/render/sky_mesh.h"
 #include "engine/render/textures.h"
 
@@ -87,22 +90,24 @@ void DrawCloudLayer() {
   glColor4f(1, 1, 1, 1);
 }
 
-bool DrawEffectLayers(void (*draw_masks)(), const WindowRect& opening) {
+bool DrawEffectLayers(void (*draw_masks)(), const WindowRect* opening) {
   const Settings& settings = GetSettings();
   if (!settings.sky_effect && !settings.overcast_effect && !settings.rain_effect) return false;
   // Masks white all over hide the effect: the view alone is the same.
-  if (opening.empty()) return false;
-  // The effect is drawn within the opening only; around it the buffer is
-  // white, as white masks would leave it, so the view shows as it is there.
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glScissor(opening.x, opening.y, opening.width, opening.height);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (opening != nullptr && opening->empty()) return false;
+  if (opening != nullptr) {
+    // The effect is drawn within the opening only; around it the buffer is
+    // white, as white masks would leave it, so the view shows as it is.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(opening->x, opening->y, opening->width, opening->height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   GLenum mask_source = GL_SRC_COLOR;
   GLenum mask_destination = GL_ONE;
@@ -132,6 +137,21 @@ bool DrawEffectLayers(void (*draw_masks)(), const WindowRect& opening) {
   glDisable(GL_SCISSOR_TEST);
   glBlendFunc(GL_DST_COLOR, GL_ZERO);
   return true;
+}
+
+bool DrawEffectsBehindZoom() {
+  if (!SlotLoaded(SLOT_ZOOM_MASK)) return false;
+  glPushMatrix();
+  ApplyCamera();
+  const bool drawn = DrawEffectLayers(
+      [] {
+        Begin2D();
+        DrawPictureQuad(SLOT_ZOOM_MASK);
+        End2D();
+      },
+      nullptr);
+  glPopMatrix();
+  return drawn;
 }
 
 }  // namespace kestrum

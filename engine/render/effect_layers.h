@@ -13,11 +13,19 @@ namespace kestrum {
 // The layer of the first effect switched on (sky_effect, overcast_effect,
 // rain_effect), combined with the masks that `draw_masks` draws (white where
 // the view is solid, black where the layer shows through); afterwards the
-// blend makes the view drawn next multiply what is in the buffer. Only the
-// `opening` (where the masks are not white) is drawn; the rest of the view
-// is left white, as the masks would leave it. Returns false, drawing
-// nothing, when no effect is on or the opening is empty.
-bool DrawEffectLayers(void (*draw_masks)(), const WindowRect& opening);
+// blend makes the view drawn next multiply what is in the buffer. Given an
+// `opening` (where the masks are not white), only that is drawn and the
+// rest of the view is left white, as the masks would leave it; without one
+// the layers cover the view. Returns false, drawing nothing, when no effect
+// is on or the opening is empty.
+bool DrawEffectLayers(void (*draw_masks)(), const WindowRect* opening);
+
+// The zoom's effect layers: when the zoom's mask is loaded, the layers
+// drawn in 3D with the camera applied and combined through the mask's
+// picture quad, as the node's are through its mask box; afterwards the blend
+// makes the zoom picture drawn next (in 2D) multiply them. Returns false,
+// drawing nothing, when no effect is on or the zoom has no mask.
+bool DrawEffectsBehindZoom();
 
 // One cloud layer (slot 30, half transparent) on the sky mesh.
 void DrawCloudLayer();

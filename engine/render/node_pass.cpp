@@ -15,7 +15,8 @@ namespace kestrum {
 void DrawNodePass(const FrameView&) {
   ApplyCamera();
   glBlendFunc(GL_ONE, GL_ONE);
-  DrawEffectLayers(CallMaskList, MaskOpeningOnScreen());
+  const WindowRect opening = MaskOpeningOnScreen();
+  DrawEffectLayers(CallMaskList, &opening);
   DrawViewStep(ViewSource{});
   CallHotSpotList();
   Begin2D();

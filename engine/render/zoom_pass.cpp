@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "engine/render/crossfade.h"
+#include "engine/render/effect_layers.h"
 #include "engine/render/frame.h"
 #include "engine/render/gamma.h"
 #include "engine/render/picture_quad.h"
@@ -12,8 +13,10 @@
 namespace kestrum {
 
 void DrawZoomPass(const FrameView&) {
+  // Behind a zoom with a mask, the sky, overcast or rain, as at a node.
+  const bool behind = DrawEffectsBehindZoom();
   Begin2D();
-  glBlendFunc(GL_ONE, GL_ZERO);
+  if (!behind) glBlendFunc(GL_ONE, GL_ZERO);
   glColor4f(1, 1, 1, 1);
   DrawViewStep(ViewSource{DrawPictureQuad, SLOT_ZOOM, SLOT_ZOOM_MASK});
   DrawGamma();

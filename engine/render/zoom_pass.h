@@ -1,6 +1,7 @@
-// The zoom view's draw step, in 2D: the zoom picture as a picture quad
-// through the view step (its light and weather over it, through the zoom's
-// mask), gamma, then the cross-fade.
+// The zoom view's draw step: behind a zoom with a mask the sky, overcast or
+// rain in 3D; then in 2D the zoom picture as a picture quad through the
+// view step (its light and weather over it, through the zoom's mask),
+// gamma, then the cross-fade.
 #pragma once
 
 namespace kestrum {

@@ -1,8 +1,8 @@
 // The weather and light effects as a game shows them: the real program on a
 // virtual display, one node whose front face has sky above the horizon
-// (white in the picture, black in the mask) and brown ground below, and a
-// script that switches the effects one after another and saves a picture of
-// each.
+// (white in the picture, black in the mask) and brown ground below, two
+// zooms alike (one with a mask), and a script that switches the effects one
+// after another and saves a picture of each.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +73,8 @@ const char kScript[] =
     "ksCreate(NODE, 'hill') ksBegin(NODE)\n"
     "ksTexture(1, 'front.jpg')\n"
     "for face = 2, 6 do ksTexture(face, 'side.jpg') end\n"
+    "ksCreate(ZOOM, 'window') ksTexture(ZOOM, 'window.jpg')\n"
+    "ksCreate(ZOOM, 'wall') ksTexture(ZOOM, 'wall.jpg')\n"
     "ksEnd(NODE) ksEnd(ROOM)\n"
     "local steps = {\n"
     "  function() ksDisable(1030) ksScreenshot('plain.ppm') end,\n"
@@ -85,7 +87,11 @@ const char kScript[] =
     "  function() ksEffectClock(30250) ksScreenshot('flash3.ppm') end,\n"
     "  function() ksDisable(1032) ksEnable(1036) ksEffectClock(1050) ksScreenshot('flicker.ppm') end,\n"
     "  function() ksDisable(1036) ksEffectClock(-1) ksEnable(1040) ksScreenshot('debug.ppm') end,\n"
-    "  function() ksDisable(1040) ksSetAmbience(1042, 6, 0) end,\n"
+    "  function() ksDisable(1040) ksEnable(1030) ksSwitch(ZOOM, 'window') end,\n"
+    "  function() ksScreenshot('zoom_sky.ppm') end,\n"
+    "  function() ksSwitch(ZOOM, 'wall') end,\n"
+    "  function() ksScreenshot('zoom_plain.ppm') ksSwitch(ZOOM_BACK, '') end,\n"
+    "  function() ksDisable(1030) ksSetAmbience(1042, 6, 0) end,\n"
     "  function() end,\n"
     "  function() end,\n"
     "  function() ksScreenshot('night_light.ppm') end,\n"
@@ -96,9 +102,9 @@ const char kScript[] =
     "function tick()\n"
     "  step = step + 1\n"
     "  steps[step]()\n"
-    "  ksTimerCreateGlobal(1, 1, 'tick')\n"
+    "  ksBind(ROOM, 'yard') ksTimerCreate(1, 1, 'tick')\n"
     "end\n"
-    "ksTimerCreateGlobal(1, 1, 'tick')\n"
+    "ksBind(ROOM, 'yard') ksTimerCreate(1, 1, 'tick')\n"
     "ksRun()\n";
 
 TEST(EffectsGame, EachEffectShowsWhatItNames) {
@@ -113,6 +119,15 @@ TEST(EffectsGame, EachEffectShowsWhatItNames) {
   for (int row = 0; row < 512; ++row)
     for (int run = 0; run < 4; ++run) mask.insert(mask.end(), {255, static_cast<unsigned char>(row < 256 ? 0 : 255)});
   WriteBytes(game, "front_msk.tga", MakeTga(11, 512, 512, 8, mask));
+  // Zoom pictures, white above and brown below; one has a mask open at
+  // the top.
+  for (const char* zoom : {"window.jpg", "wall.jpg"})
+    WriteBytes(game, zoom, MakeJpeg(1024, 1024, 3, [](int, int y, int c) { return y < 512 ? 255 : int(kGround[c]); }));
+  Bytes zoom_mask;
+  for (int row = 0; row < 512; ++row)
+    for (int run = 0; run < 4; ++run)
+      zoom_mask.insert(zoom_mask.end(), {255, static_cast<unsigned char>(row < 150 ? 0 : 255)});
+  WriteBytes(game, "window_msk.tga", MakeTga(11, 512, 512, 8, zoom_mask));
   for (const char* picture : {"clouds1.tga", "clouds2.tga", "gradient.tga"})
     game.CopyIn(BinDir() + "/effects/" + picture, picture);
 
@@ -186,6 +201,16 @@ TEST(EffectsGame, EachEffectShowsWhatItNames) {
   for (int line = 0; line < 6; ++line)
     EXPECT_GT(debug.Share(1, 70 + 16 * line, 200, 82 + 16 * line, cyan), 0.05) << "line " << line;
   EXPECT_EQ(plain.Share(1, 70, 200, 162, cyan), 0.0);
+
+  // A zoom with a mask shows the sky through it, one without shows its
+  // picture alone.
+  Picture zoom_sky = load("zoom_sky.ppm");
+  const Picture::Mean zoom_blue = zoom_sky.Average(20, 80, 280, 180);
+  EXPECT_GT(zoom_blue.b, zoom_blue.r + 20) << Describe(zoom_blue);
+  EXPECT_TRUE(near_ground(ground(zoom_sky), 1.0)) << Describe(ground(zoom_sky));
+  Picture zoom_plain = load("zoom_plain.ppm");
+  EXPECT_GT(zoom_plain.Average(20, 80, 280, 180).b, 245);
+  EXPECT_GT(zoom_plain.Average(20, 80, 280, 180).r, 245);
 
   // The night ambience tints the view; values outside the table change
   // nothing.

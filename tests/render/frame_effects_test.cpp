@@ -311,9 +311,7 @@ TEST_F(FrameOnScreen, EffectsDrawnOnlyThroughTheOpeningLookTheSame) {
       glClear(GL_COLOR_BUFFER_BIT);
       ApplyProjection();
       ApplyCamera();
-      GLint viewport[4];
-      glGetIntegerv(GL_VIEWPORT, viewport);
-      DrawEffectLayers(CallMaskList, WindowRect{viewport[0], viewport[1], viewport[2], viewport[3]});
+      DrawEffectLayers(CallMaskList, nullptr);
       DrawViewStep(ViewSource{});
       EXPECT_TRUE(drawn == frame()) << "effect " << effect << " at yaw " << yaw << ", pitch " << pitch;
     }
