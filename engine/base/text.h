@@ -1,8 +1,11 @@
-// Bounded copies into the engine's fixed-size text fields.
+// Bounded copies into the engine's fixed-size text fields, and the word
+// wrap of the texts the engine shows.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace kestrum {
 
@@ -31,5 +34,9 @@ inline bool AppendText(char (&dst)[N], const char* src) {
   if (used >= N) return false;
   return CopyText(dst + used, N - used, src);
 }
+
+// Splits text at its line breaks and between words so that no line is
+// longer than `max_chars`; only a word longer than a whole line is cut.
+std::vector<std::string> WrapText(const std::string& text, int max_chars);
 
 }  // namespace kestrum

@@ -20,7 +20,7 @@ constexpr float kEdgeRate = 0.005f;
 
 // Main thread. Stepped by the frame's view step, set by the script (ksCamera)
 // and the cross-fade's end; read by drawing and picking.
-CameraState g_camera = {3.14f, 0.0f, 0, 0, 0.0f, 1};
+CameraState g_camera = {3.14f, 0.0f, 0, 0, 0.0f};
 // Computed by the view step and the resize handler; read by the camera step.
 EdgeZones g_zones;
 // The view step's own.
@@ -31,7 +31,7 @@ int g_wobble_phase = 1;
 CameraState& Camera() { return g_camera; }
 const EdgeZones& Zones() { return g_zones; }
 
-void ResetCamera() { g_camera = {3.14f, 0.0f, 0, 0, 0.0f, 1}; }
+void ResetCamera() { g_camera = {3.14f, 0.0f, 0, 0, 0.0f}; }
 
 void StepFieldOfView() {
   const Settings& settings = GetSettings();
@@ -190,6 +190,5 @@ void GetCamera(float& yaw, float& pitch) {
 }
 
 void LockCamera(bool locked) { g_camera.locked = locked ? 1 : 0; }
-void SetMotionEnabled(bool enabled) { g_camera.motionEnabled = enabled ? 1 : 0; }
 
 }  // namespace kestrum

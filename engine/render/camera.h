@@ -13,7 +13,6 @@ struct CameraState {
   int locked;   // set while a cross-fade runs: the cursor does not turn
   int moved;    // last update: 0 still, 1 moved (or left), 2 moved right
   float ramp;   // acceleration, 0 to just above 1
-  int motionEnabled;
 };
 
 struct EdgeZones {
@@ -58,9 +57,9 @@ void ApplyCamera();
 void SetCamera(float yaw, float pitch);
 void GetCamera(float& yaw, float& pitch);
 void LockCamera(bool locked);
-void SetMotionEnabled(bool enabled);
 
-// Back to the start state (yaw 3.14, pitch 0, unlocked, motion on).
+// Back to the start state (yaw 3.14, pitch 0, unlocked). Whether the cursor
+// turns the view at all is the script's free look (engine/script/flow_flags.h).
 void ResetCamera();
 
 }  // namespace kestrum

@@ -13,9 +13,10 @@ namespace {
 // Main thread. The position: written as cursors.h says, read by the frame.
 int g_cursor_x = 0;
 int g_cursor_y = 0;
-// Written by SetCursorSlot (hover shapes, the wait cursor, a held item), read
-// by DrawCursor.
-int g_cursor_slot = SLOT_CURSOR_FIRST;
+// Written through SetCursor (hover shapes, the wait cursor, a held item),
+// read by DrawCursor.
+int g_shape = CURSOR_DEFAULT;
+int g_mode = CURSOR_NO_ITEM;
 
 struct CursorCode {
   int code;
@@ -26,6 +27,37 @@ constexpr CursorCode kCursorCodes[] = {
     {3, 58},  {4, 59},  {5, 60},  {6, 61},  {21, 19}, {22, 20},
     {23, 21}, {24, 22}, {25, 57}, {32, 23}, {33, 23}, {3005, 18},
 };
+
+struct Quad {
+  int left, right, bottom, top;
+};
+
+// Where the hot point sits inside the 64-unit picture depends on the
+// picture: pointing arrows at a corner, everything else centred.
+Quad QuadOf(int shape) {
+  switch (shape) {
+    case 19:
+    case 22:
+    case 23: return {-24, 40, -40, 24};
+    case 18:
+    case 20:
+    case 21: return {-8, 56, -56, 8};
+    default: return {-32, 32, -32, 32};
+  }
+}
+
+void DrawQuad(const Quad& q) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 1);
+  glVertex2i(q.left, q.bottom);
+  glTexCoord2f(1, 1);
+  glVertex2i(q.right, q.bottom);
+  glTexCoord2f(1, 0);
+  glVertex2i(q.right, q.top);
+  glTexCoord2f(0, 0);
+  glVertex2i(q.left, q.top);
+  glEnd();
+}
 
 }  // namespace
 
@@ -48,36 +80,36 @@ void LoadCursor(int code, const char* name) {
   if (slot >= 0) LoadTexture(slot, name);
 }
 
-void SetCursorSlot(int slot) { g_cursor_slot = slot; }
-int CursorSlot() { return g_cursor_slot; }
+void SetCursor(int value) {
+  if (value >= CURSOR_NO_ITEM && value <= CURSOR_ITEM_USABLE)
+    g_mode = value;
+  else
+    g_shape = value;
+}
+
+int CursorShape() { return g_shape; }
+int CursorMode() { return g_mode; }
 
 void DrawCursor(int x, int y) {
-  // Where the hot point sits inside the 64-unit picture depends on the
-  // picture: pointing arrows at a corner, everything else centred.
-  int left = -32, right = 32, bottom = -32, top = 32;
-  switch (g_cursor_slot) {
-    case 19:
-    case 22:
-    case 23: left = -24, right = 40, bottom = -40, top = 24; break;
-    case 18:
-    case 20:
-    case 21: left = -8, right = 56, bottom = -56, top = 8; break;
-    default: break;
-  }
+  const Quad quad = QuadOf(g_shape);
   glPushMatrix();
   glTranslated(x, GetSettings().height - y, 0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  BindSlot(g_cursor_slot);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 1);
-  glVertex2i(left, bottom);
-  glTexCoord2f(1, 1);
-  glVertex2i(right, bottom);
-  glTexCoord2f(1, 0);
-  glVertex2i(right, top);
-  glTexCoord2f(0, 0);
-  glVertex2i(left, top);
-  glEnd();
+  glColor4f(1, 1, 1, 1);
+  // An item's icon that never loaded shows white; the engine's own cursor
+  // slots hold their pictures from the start.
+  if (g_shape >= CURSOR_ITEM_FIRST)
+    BindSlotOrWhite(g_shape);
+  else
+    BindSlot(g_shape);
+  DrawQuad(quad);
+  if (g_mode == CURSOR_ITEM_USABLE) {
+    // The glow: the picture added onto itself, then once more a pixel
+    // larger on every side, so its outline shines.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DrawQuad(quad);
+    DrawQuad({quad.left - 1, quad.right + 1, quad.bottom - 1, quad.top + 1});
+  }
   glPopMatrix();
 }
 

@@ -12,9 +12,11 @@
 #include "engine/render/cursors.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/effect_layers.h"
+#include "engine/render/feedback_text.h"
 #include "engine/render/node_pass.h"
 #include "engine/render/overlay_pass.h"
 #include "engine/render/zoom_pass.h"
+#include "engine/script/flow_flags.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -73,22 +75,19 @@ void PullPointerToCentre() {
 }
 
 // The interface over the view, in this order: the interface text (the
-// subtitles; none over a choice list), the debug lines, the cursor (at the
-// window centre under alternate control; none over a cutscene). While the interface is locked
-// the debug lines and the cursor are left out, unless the engine is busy.
+// subtitles and the feedback text; none over a choice list), the debug
+// lines, the cursor (none over a cutscene). While the interface is locked
+// only the debug lines and the busy cursor show, when the engine is busy.
 void DrawInterface(const FrameView& view) {
   if (view.interface_locked && !view.busy) return;
-  const Settings& settings = GetSettings();
   Begin2D();
   // A choice list stands in the interface text's place.
-  if (g_subtitle_step != nullptr && view.state != CHOICE_VIEW) g_subtitle_step();
-  DrawDebugLines();
-  if (view.state != CUTSCENE) {
-    if (settings.alternate_control)
-      DrawCursor(settings.width / 2, settings.height / 2);
-    else
-      DrawCursor(view.cursor_x, view.cursor_y);
+  if (view.state != CHOICE_VIEW) {
+    if (g_subtitle_step != nullptr) g_subtitle_step();
+    if (!view.interface_locked) DrawFeedback();
   }
+  DrawDebugLines();
+  if (view.state != CUTSCENE) DrawCursor(view.cursor_x, view.cursor_y);
   End2D();
 }
 
@@ -161,8 +160,22 @@ void End2D() {
   glFlush();
 }
 
+bool PointerHeldAtCentre(int state) {
+  const Settings& settings = GetSettings();
+  return (state == NODE_VIEW || state == PREVIOUS) && settings.alternate_control && !settings.slideshow &&
+         FreeLook();
+}
+
 FrameView CurrentFrameView() {
-  return {GetState(), GetPreviousState(), CursorX(), CursorY(), g_interface_locked, g_busy};
+  const int state = GetState();
+  const Settings& settings = GetSettings();
+  const bool centre = PointerHeldAtCentre(state);
+  return {state,
+          GetPreviousState(),
+          centre ? settings.width / 2 : CursorX(),
+          centre ? settings.height / 2 : CursorY(),
+          g_interface_locked,
+          g_busy};
 }
 
 void SetStatePass(int state, StatePass pass) {
@@ -178,9 +191,9 @@ void StepView(int state) {
   StepFieldOfView();
   ComputeZones();
   if (state != NODE_VIEW && state != PREVIOUS) return;
-  if (!Camera().motionEnabled || GetSettings().slideshow) return;
+  if (!FreeLook() || GetSettings().slideshow) return;
   StepCamera(CursorX(), CursorY());
-  if (GetSettings().alternate_control) PullPointerToCentre();
+  if (PointerHeldAtCentre(state)) PullPointerToCentre();
 }
 
 void DrawFrame(const FrameView& view) {

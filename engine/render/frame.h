@@ -13,8 +13,8 @@ namespace kestrum {
 struct FrameView {
   int state;           // view state (NODE_VIEW...), 0 before any is set
   int previous_state;  // what an overlay or a choice list is drawn over
-  int cursor_x;        // cursor position, client pixels, y from the top
-  int cursor_y;
+  int cursor_x;        // where the cursor is drawn (and points), client
+  int cursor_y;        // pixels, y from the top
   bool interface_locked;  // no cursor (nor interface text, debug lines)
   bool busy;              // ...unless busy: then the busy cursor shows
 };
@@ -22,11 +22,20 @@ struct FrameView {
 // The view as the engine stands now.
 FrameView CurrentFrameView();
 
+// Whether the pointer is held at the window centre: in the node view under
+// alternate control, while the cursor turns the view, the pointer is pulled
+// back to the centre and the cursor is drawn there, so that is where it
+// points. Everywhere else the cursor is drawn where the pointer is.
+bool PointerHeldAtCentre(int state);
+
 // Frame start (clear, colour, projection), the view state's pass, then the
-// interface by the visibility rules. A state without a pass shows black
-// with the interface. Under a choice list the pass of the state it opened
-// on is drawn first, under the journal the cloud layer; an overlay's pass
-// draws the view it lies over itself. A cutscene has no cursor.
+// interface: the interface text (subtitles and feedback text, not over a
+// choice list), the debug lines and the cursor (not over a cutscene); while
+// the interface is locked only the debug lines and the busy cursor show,
+// when the engine is busy. A state without a pass shows black with the
+// interface. Under a choice list the pass of the state it opened on is
+// drawn first, under the journal the cloud layer; an overlay's pass draws
+// the view it lies over itself.
 void DrawFrame(const FrameView& view);
 
 // One draw step per view state. The node pass is render's own; states whose

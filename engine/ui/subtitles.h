@@ -26,9 +26,6 @@ void StepSubtitles();
 // The text shown now, lines separated by '\n'; "" when none.
 const std::string& ShownSubtitle();
 
-// Splits text at its line breaks and between words so that no line is
-// longer than `max_chars`; a longer word is cut.
-std::vector<std::string> WrapText(const std::string& text, int max_chars);
 // Draws the shown text centred above the lower interface band in font slot
 // 24, wrapped to the window width. Needs 2D mode.
 void DrawSubtitles();

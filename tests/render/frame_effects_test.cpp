@@ -22,6 +22,7 @@
 #include "engine/render/sky_mesh.h"
 #include "engine/render/textures.h"
 #include "engine/render/view_step.h"
+#include "engine/script/flow_flags.h"
 #include "engine/world/world.h"
 #include "resource/lookup.h"
 #include "tests/harness/process.h"
@@ -106,7 +107,7 @@ class FrameOnScreen : public ::testing::Test {
     LoadDefaultTextures();  // the font and the cursors
     OpenArchive((folder_.path() + "/").c_str(), "", false);
     ResetCamera();
-    SetMotionEnabled(false);
+    SetFreeLook(false);
     SetSettingField(&Settings::alternate_control, 0);
     SetSpeedFactor(1.0f);
     SetSwitch(SET_SKY_EFFECT, false);
@@ -114,6 +115,7 @@ class FrameOnScreen : public ::testing::Test {
   }
   void TearDown() override {
     ResetCamera();
+    SetFreeLook(true);
     SetInterfaceLocked(false);
     SetBusy(false);
     DestroyRenderer();

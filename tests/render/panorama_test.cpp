@@ -9,6 +9,7 @@
 
 #include "engine/base/settings.h"
 #include "engine/render/camera.h"
+#include "engine/script/flow_flags.h"
 #include "engine/render/cursors.h"
 #include "engine/render/frame.h"
 #include "engine/render/textures.h"
@@ -49,10 +50,11 @@ class Panorama : public ::testing::Test {
       LoadTexture(face - 1, name.c_str());
     }
     ResetCamera();
-    SetMotionEnabled(false);
+    SetFreeLook(false);
   }
   void TearDown() override {
     ResetCamera();
+    SetFreeLook(true);
     DestroyRenderer();
   }
 
@@ -166,7 +168,7 @@ TEST(FaceCoordinates, NeverReachTexelsOutsideThePicture) {
 
 TEST_F(Panorama, AlternateControlPullsThePointerBackToTheCentre) {
   BuildNodeLists({});
-  SetMotionEnabled(true);
+  SetFreeLook(true);
   SetSettingField(&Settings::alternate_control, 1);
   SetCursorPosition(612, 284);
   usleep(40 * 1000);

@@ -7,6 +7,7 @@
 
 #include "engine/base/settings.h"
 #include "engine/render/camera.h"
+#include "engine/script/flow_flags.h"
 #include "engine/render/cursors.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
@@ -107,13 +108,14 @@ class TextureSetsOnScreen : public TextureSets {
     CreateAllTextures();
     CreateLateTextures();
     ResetCamera();
-    SetMotionEnabled(false);
+    SetFreeLook(false);
     // The faces alone: the sky would show through the tiny masks' black.
     SetSwitch(SET_SKY_EFFECT, false);
     SetState(NODE_VIEW);  // what snapshot frames draw
   }
   void TearDown() override {
     ResetCamera();
+    SetFreeLook(true);
     DestroyRenderer();
   }
   GameFolder folder_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/settings.h"
+#include "engine/base/text.h"
 #include "engine/ui/subtitle_file.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/process.h"
