@@ -11,12 +11,14 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
+#include "engine/render/feedback_text.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_sets.h"
 #include "engine/render/view_switch.h"
 #include "engine/script/actions.h"
 #include "engine/script/api/api.h"
 #include "engine/script/wait.h"
+#include "engine/ui/inventory_pass.h"
 #include "engine/ui/key_commands.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/subtitles.h"
@@ -31,13 +33,14 @@ namespace {
 // Hooks whose owner is not built yet. The work that builds one installs it
 // in InstallHooks and deletes its line here.
 constexpr const char* kAwaited[] = {
-    "action effect show_text",     // feedback texts
     "action effect show_journal",  // the journal
-    "frame step hover",            // pointer hover and picking
-    "state pass INVENTORY_VIEW",   // the inventory screen
     "state pass MENU_VIEW",        // menus and dialogs
     "state pass CHOICE_VIEW",      // choice lists
     "state pass JOURNAL_VIEW",     // the journal
+    "pointer input MENU_VIEW",     // menus
+    "pointer input CHOICE_VIEW",   // dialogs and choice lists
+    "pointer input JOURNAL_VIEW",  // the journal
+    "pointer close journal",       // the journal
 };
 
 struct Hook {
@@ -57,6 +60,7 @@ std::vector<Hook> DeclaredHooks() {
   const ActionEffects& effects = GetActionEffects();
   const FrameSteps& steps = GetFrameSteps();
   const LifecycleHooks& lifecycle = GetLifecycleHooks();
+  const ScreenInputs& inputs = GetScreenInputs();
   return {
       {"script lifecycle init", lifecycle.init != nullptr},
       {"script lifecycle run", lifecycle.run != nullptr},
@@ -84,6 +88,10 @@ std::vector<Hook> DeclaredHooks() {
       {"state pass CHOICE_VIEW", GetStatePass(CHOICE_VIEW) != nullptr},
       {"state pass JOURNAL_VIEW", GetStatePass(JOURNAL_VIEW) != nullptr},
       {"state pass CUTSCENE", GetStatePass(CUTSCENE) != nullptr},
+      {"pointer input MENU_VIEW", inputs.menu != nullptr},
+      {"pointer input CHOICE_VIEW", inputs.dialog != nullptr},
+      {"pointer input JOURNAL_VIEW", inputs.journal != nullptr},
+      {"pointer close journal", inputs.close_journal != nullptr},
   };
 }
 
@@ -111,18 +119,22 @@ void InstallHooks() {
   SetWorldObserver(observer);
 
   ActionEffects effects;
+  effects.show_text = ShowFeedback;
   effects.play_voice = PlayVoice;
   effects.switch_view = SwitchView;
   SetActionEffects(effects);
 
   SetFrameHook(RunFrame);
   FrameSteps steps;
+  steps.hover = PointerHover;
   steps.video = StepCutscene;
   steps.subtitles = StepSubtitles;
   steps.effects = StepEffects;
   SetFrameSteps(steps);
   SetStatePass(CUTSCENE, DrawCutscenePass);
+  SetStatePass(INVENTORY_VIEW, DrawInventoryPass);
   SetSubtitleStep(DrawSubtitles);
+  SetScreenInputs(ScreenInputs{});
 }
 
 std::string HookError() {

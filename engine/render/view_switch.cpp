@@ -51,10 +51,10 @@ void SnapshotFade() {
 // before comes back afterwards (a held item stays the cursor).
 void BusyFrame() {
   const bool busy_cursor = GetSettings().busy_cursor != 0;
-  const int cursor = CursorSlot();
+  const int cursor = CursorShape();
   const bool busy = Busy();
   if (busy_cursor) {
-    SetCursorSlot(SLOT_WAIT_CURSOR);
+    SetCursor(CURSOR_WAIT);
     SetBusy(true);
   }
   if (HasRenderContext()) {
@@ -62,7 +62,7 @@ void BusyFrame() {
     Present();
   }
   if (busy_cursor) {
-    SetCursorSlot(cursor);
+    SetCursor(cursor);
     SetBusy(busy);
   }
 }

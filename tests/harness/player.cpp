@@ -1,0 +1,85 @@
+#include "tests/harness/player.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/harness/process.h"
+
+namespace kestrum::test {
+
+namespace {
+
+// All a command prints on the display (binary safe). The pipe is
+// close-on-exec, so a program started meanwhile holds no copy of it.
+std::string Output(const std::string& display, const std::string& command) {
+  const std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
+  std::FILE* pipe = popen(line.c_str(), "re");
+  if (pipe == nullptr) return {};
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+Picture::Picture(const std::string& ppm) {
+  int max = 0, offset = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255) return;
+  const std::size_t start = std::size_t(offset) + 1;
+  if (ppm.size() != start + std::size_t(width) * height * 3) return;
+  rgb = ppm.substr(start);
+}
+
+Player::Player(const std::string& title) : display_(VirtualDisplay()) {
+  for (int attempt = 0; attempt < 200 && window_.empty(); ++attempt) {
+    std::string id = Output(display_, "xdotool search --name '^" + title + "$'");
+    if (const std::size_t end = id.find('\n'); end != std::string::npos) id.resize(end);
+    window_ = id;
+    if (window_.empty()) Pause(100);
+  }
+}
+
+bool Player::Run(const std::string& command) const {
+  const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
+  return std::system(line.c_str()) == 0;
+}
+
+void Player::MoveTo(int x, int y) const {
+  Run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void Player::Click(int button) const { Run("xdotool click " + std::to_string(button)); }
+
+void Player::ClickAt(int x, int y, int button) const {
+  Run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click " +
+      std::to_string(button));
+}
+
+Picture Player::Grab() const { return Picture(Output(display_, "import -window " + window_ + " -depth 8 ppm:-")); }
+
+void Player::Close() const { Run("xdotool windowclose " + window_); }
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool WaitForFile(const GameFolder& game, const std::string& name) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Exists(name)) return true;
+    Pause(100);
+  }
+  return false;
+}
+
+bool WaitForLog(const GameFolder& game, const std::string& text) {
+  for (int i = 0; i < 600; ++i) {
+    if (game.Read("kestrum.log").find(text) != std::string::npos) return true;
+    Pause(100);
+  }
+  return false;
+}
+
+}  // namespace kestrum::test

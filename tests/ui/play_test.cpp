@@ -1,0 +1,192 @@
+// Playing through the real program with real X input: hot spots, the
+// inventory, items on objects and on each other, feedback texts and hints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/player.h"
+#include "tests/harness/process.h"
+
+namespace kestrum {
+namespace {
+
+using test::GameFolder;
+using test::Pause;
+using test::Picture;
+using test::Player;
+
+// A 64 x 64 TGA of one colour, its rows from the top.
+std::string SolidTga(int r, int g, int b) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = 64;
+  bytes[14] = 64;
+  bytes[16] = 32;
+  bytes[17] = 0x28;  // top-left origin, 8 alpha bits
+  for (int i = 0; i < 64 * 64; ++i) bytes += {char(b), char(g), char(r), char(0xFF)};
+  return bytes;
+}
+
+auto Near(int r, int g, int b) {
+  return [=](int pr, int pg, int pb) {
+    return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
+  };
+}
+
+// Text pixels: the feedback text is drawn light on the dark band.
+bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 120; }
+
+// The share of light pixels in the band below the picture.
+double TextInBand(const Picture& picture) {
+  return picture.empty() ? -1 : picture.Share(0, 706, 1023, 767, Light);
+}
+
+const char kScript[] = R"(
+ksDisable(1013)
+ksSet(1017, 103) -- fast texts
+ksEnable(1029)   -- the player wants hints
+ksInit()
+ksHints(1)
+ksHintsSet(2, 'A right click shows what you carry.')
+
+ksCreate(ITEM, 'key') ksInventorySet('key.tga', 'A small iron key.', 'The key does not fit there.')
+ksCreate(ITEM, 'oil') ksInventorySet('oil.tga', 'A flask of lamp oil.', 'Oil would only make a mess.')
+ksInventoryReaction('key', 31, 'mixed')
+
+ksCreate(ROOM, 'hall') ksBegin(ROOM)
+ksCreate(NODE, 'centre') ksBegin(NODE)
+for face, side in ipairs({'n', 's', 'w', 'e', 'up', 'down'}) do
+  ksTexture(face, 'gate_' .. side .. '.jpg')
+end
+-- Front: two hot spots on the same place; the first attached wins.
+ksCreate(OBJECT, 'bell') ksPlace(256, 256, 512, 512, 1) ksOnClick(31, 'ring') ksOnHover(22)
+ksCreate(OBJECT, 'cover') ksPlace(256, 256, 512, 512, 1) ksOnClick(31, 'covered')
+-- Left: a disabled object over a sign.
+ksCreate(OBJECT, 'ghost') ksPlace(256, 256, 512, 512, 3) ksOnClick(31, 'haunt') ksDisable(OBJECT)
+ksCreate(OBJECT, 'sign') ksPlace(256, 256, 512, 512, 3) ksOnClick(31, 'sign')
+-- Right: a chest that the key opens.
+ksCreate(OBJECT, 'chest') ksPlace(256, 256, 512, 512, 4) ksOnClick(31, 'opened')
+ksReaction('key', 31, 'unlock')
+ksEnd(NODE) ksEnd(ROOM)
+
+function ring()
+  print('ring')
+  ksBind(ITEM, 'key') ksInventoryAdd()
+  ksBind(ITEM, 'oil') ksInventoryAdd()
+  ksCamera(3)
+end
+function sign() print('sign') ksFeedback('Mind the step.') ksCamera(4) end
+function covered() print('covered') end
+function haunt() print('haunt') end
+function opened() print('opened') end
+function unlock() print('unlock') end
+function mixed() print('mixed') end
+function ready() ksCamera(1) io.open('ready', 'w'):close() end
+ksTimerCreateGlobal(1, 1, 'ready')
+ksRun()
+)";
+
+// The window is 1024 x 768 and alternate control is on (the default): in
+// the node view the cursor is held at the centre, so every click there
+// picks what the centre shows; the handlers turn the view to the next
+// object.
+TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
+  GameFolder game;
+  game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
+  const std::string faces = test::BinDir() + "/../sample/";
+  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
+    const std::string name = std::string("gate_") + side + ".jpg";
+    game.CopyIn(faces + name, name);
+  }
+  game.Write("key.tga", SolidTga(230, 30, 30));
+  game.Write("oil.tga", SolidTga(30, 60, 230));
+  game.Write("main.ks", kScript);
+
+  const int kCentreX = 512, kCentreY = 384;
+  const int kKeyCellX = 64, kOilCellX = 160, kCellY = 96;  // slots 1 and 2
+  bool played = false;
+  Picture text, cleared, inventory, held, hint_again, refusal;
+  std::thread player_thread([&] {
+    if (!test::WaitForLog(game, "Entering main loop...")) return;
+    Player player;
+    if (!player.found()) return;
+    player.MoveTo(kCentreX, kCentreY);
+    if (!test::WaitForFile(game, "ready")) return;
+    Pause(300);
+    player.Click(3);  // nothing carried: no inventory
+    Pause(300);
+    player.Click(1);  // the bell, not the cover; the items come
+    Pause(400);
+    player.Click(1);  // the sign through the disabled ghost
+    Pause(400);
+    text = player.Grab();
+    Pause(2500);
+    cleared = player.Grab();
+
+    player.Click(3);  // the inventory, with hint 2
+    Pause(500);
+    inventory = player.Grab();
+    player.ClickAt(kKeyCellX, kCellY, 1);  // the key in hand
+    player.MoveTo(700, 500);
+    Pause(300);
+    held = player.Grab();
+    player.Click(3);
+    player.MoveTo(kCentreX, kCentreY);
+    Pause(500);
+    player.Click(1);  // the key on the chest: its reaction
+    Pause(400);
+
+    player.Click(3);  // the inventory again: no hint this time
+    Pause(500);
+    hint_again = player.Grab();
+    player.ClickAt(kOilCellX, kCellY, 1);
+    player.Click(3);
+    player.MoveTo(kCentreX, kCentreY);
+    Pause(500);
+    player.Click(1);  // the oil on the chest: no reaction, the oil's refusal
+    Pause(400);
+    refusal = player.Grab();
+
+    player.Click(3);  // the key on the oil, then the oil on the key
+    Pause(400);
+    player.ClickAt(kKeyCellX, kCellY, 1);
+    player.ClickAt(kOilCellX, kCellY, 1);
+    Pause(200);
+    player.ClickAt(kOilCellX, kCellY, 1);
+    player.ClickAt(kKeyCellX, kCellY, 1);
+    Pause(400);
+    played = true;
+    player.Close();
+  });
+  test::RunOptions options;
+  options.display = true;
+  options.env = {{"SDL_VIDEODRIVER", "x11"}};
+  options.timeout_seconds = 120;
+  test::RunResult run = test::RunKestrum(game, options);
+  player_thread.join();
+  ASSERT_TRUE(played) << run.log << run.err;
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+
+  EXPECT_EQ(run.out, "ring\nsign\nunlock\nmixed\nmixed\n")
+      << "the earlier hot spot, never a disabled one; the key's reaction, the oil's refusal, one pair reaction both ways";
+  const std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
+  EXPECT_NE(std::find(main.begin(), main.end(), "Clicked on bell"), main.end());
+  EXPECT_EQ(std::find(main.begin(), main.end(), "Clicked on cover"), main.end());
+
+  EXPECT_GT(TextInBand(text), 0.001) << "ksFeedback shows its text in the band";
+  EXPECT_LT(TextInBand(cleared), 0.0002) << "and it clears";
+  ASSERT_FALSE(inventory.empty());
+  EXPECT_GT(inventory.Share(36, 68, 92, 124, Near(230, 30, 30)), 0.9) << "the key's icon in slot 1";
+  EXPECT_GT(inventory.Share(132, 68, 188, 124, Near(30, 60, 230)), 0.9) << "the oil's icon in slot 2";
+  EXPECT_GT(TextInBand(inventory), 0.001) << "hint 2 on opening the inventory";
+  EXPECT_GT(held.Share(680, 480, 720, 520, Near(230, 30, 30)), 0.9) << "the key is the cursor";
+  EXPECT_LT(TextInBand(hint_again), 0.0002) << "hint 2 shows once";
+  EXPECT_GT(TextInBand(refusal), 0.001) << "the oil's refusal";
+}
+
+}  // namespace
+}  // namespace kestrum
