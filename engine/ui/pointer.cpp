@@ -51,6 +51,20 @@ int HoverShape(int hover, int shape) {
 
 bool ValidObject(int id) { return id > 0 && id <= CountOf(OBJECT) && id < kObjectCapacity; }
 
+// The cursor with nothing under it: the held item's icon in the item mode,
+// else the default arrow. The icon is set again each time, so whatever
+// showed meanwhile (the wait cursor, the hover shape over the held item's
+// own cell, a loaded game) never leaves the hand showing the wrong picture.
+void DefaultCursor() {
+  const int held = World().held_item;
+  if (held > 0 && held < kItemCapacity) {
+    SetCursor(CURSOR_ITEM_FIRST + held);
+    SetCursor(CURSOR_ITEM_HELD);
+  } else {
+    SetCursor(CURSOR_DEFAULT);
+  }
+}
+
 // The held item goes back: the default arrow, no item.
 void Release() {
   SetCursor(CURSOR_DEFAULT);
@@ -241,7 +255,7 @@ int PointerPick(int x, int y, int click) {
       return 0;
     default: return 0;
   }
-  SetCursor(held ? CURSOR_ITEM_HELD : CURSOR_DEFAULT);
+  DefaultCursor();
 
   // The interface bands above and below the picture.
   const int band = kInterfaceBand;
@@ -303,7 +317,7 @@ int InventoryInput(int x, int y, int click) {
   const int slot = ScreenHitTest(x, y);
   if (slot >= kSlotCount) return slot;
   const bool held = IsHoldingItem();
-  SetCursor(held ? CURSOR_ITEM_HELD : CURSOR_DEFAULT);
+  DefaultCursor();
   const int item = GetSlot(slot);
   if (item == 0) {
     g_described = 0;
