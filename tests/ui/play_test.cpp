@@ -188,5 +188,103 @@ TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
   EXPECT_GT(TextInBand(refusal), 0.001) << "the oil's refusal";
 }
 
+const char kZoomScript[] = R"(
+ksDisable(1013)
+ksInit()
+ksCreate(ROOM, 'study') ksBegin(ROOM)
+ksCreate(NODE, 'chair') ksBegin(NODE)
+for face, side in ipairs({'n', 's', 'w', 'e', 'up', 'down'}) do
+  ksTexture(face, 'gate_' .. side .. '.jpg')
+end
+ksCreate(OBJECT, 'desk') ksPlace(0, 0, 1024, 1024, 1) ksOnClick(ZOOM, 'drawer')
+ksEnd(NODE)
+-- Rectangles in 800 x 600 picture units; the screen shows them 1.28 times
+-- larger, 64 pixels down.
+ksCreate(ZOOM, 'drawer') ksBegin(ZOOM) ksTexture(ZOOM, 'black.jpg')
+ksCreate(OBJECT, 'lid') ksPlace(300, 200, 200, 100) ksOnClick(31, 'lid')
+ksCreate(OBJECT, 'box') ksPlace(300, 200, 200, 100) ksOnClick(31, 'box')
+ksCreate(OBJECT, 'hidden') ksPlace(50, 50, 100, 100) ksOnClick(31, 'hidden') ksDisable(OBJECT)
+ksCreate(OBJECT, 'floor') ksPlace(0, 500, 800, 100) ksOnClick(31, 'floor')
+ksCreate(OBJECT, 'ceiling') ksPlace(0, -64, 800, 50) ksOnClick(31, 'ceiling')
+ksEnd(ZOOM)
+ksEnd(ROOM)
+ksCreate(OVERLAY, 'note') ksOverlay('note.tga', '', '')
+
+local noted = false
+function lid()
+  print('lid')
+  if not noted then noted = true ksSwitch(OVERLAY, 'note') end
+end
+function box() print('box') end
+function hidden() print('hidden') end
+function floor() print('floor') end
+function ceiling() print('ceiling') end
+function ready() ksCamera(1) io.open('ready', 'w'):close() end
+ksTimerCreateGlobal(1, 1, 'ready')
+ksRun()
+)";
+
+// A zoom is clicked by rectangles: the first attached of two overlapping
+// ones, never a disabled one nor one in the bands above and below the
+// picture; an overlay opened from it closes on a click. Outside the node
+// view the cursor is drawn where the pointer is, alternate control or not.
+TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
+  GameFolder game;
+  game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
+  const std::string faces = test::BinDir() + "/../sample/";
+  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
+    const std::string name = std::string("gate_") + side + ".jpg";
+    game.CopyIn(faces + name, name);
+  }
+  game.Write("note.tga", SolidTga(240, 220, 160));
+  game.Write("main.ks", kZoomScript);
+
+  bool played = false;
+  Picture pointer;
+  std::thread player_thread([&] {
+    if (!test::WaitForLog(game, "Entering main loop...")) return;
+    Player player;
+    if (!player.found()) return;
+    player.MoveTo(512, 384);
+    if (!test::WaitForFile(game, "ready")) return;
+    Pause(300);
+    player.Click(1);  // the desk: into the zoom
+    if (!test::WaitForLog(game, "Switching to ZOOM drawer...")) return;
+    Pause(1000);
+    player.ClickAt(512, 400, 3);  // nothing carried: no inventory
+    Pause(300);
+    player.ClickAt(128, 210, 1);  // the disabled object
+    player.ClickAt(512, 740, 1);  // the floor, in the lower band
+    player.ClickAt(512, 40, 1);   // the ceiling, in the upper band
+    player.MoveTo(800, 300);
+    Pause(400);
+    pointer = player.Grab();
+    player.ClickAt(512, 400, 1);  // the lid, not the box: the note opens
+    Pause(800);
+    player.Click(1);  // closes the note
+    Pause(800);
+    player.Click(1);  // the lid again
+    Pause(400);
+    played = true;
+    player.Close();
+  });
+  test::RunOptions options;
+  options.display = true;
+  options.env = {{"SDL_VIDEODRIVER", "x11"}};
+  options.timeout_seconds = 120;
+  test::RunResult run = test::RunKestrum(game, options);
+  player_thread.join();
+  ASSERT_TRUE(played) << run.log << run.err;
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "lid\nlid\n");
+  const std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");
+  EXPECT_EQ(std::count(main.begin(), main.end(), "Switching to OVERLAY note..."), 1);
+  EXPECT_EQ(std::count(main.begin(), main.end(), "Clicked on lid"), 2);
+  // The default arrow, white on the black zoom, with its point at the pointer.
+  ASSERT_FALSE(pointer.empty());
+  EXPECT_GT(pointer.Share(800, 300, 815, 330, [](int r, int g, int b) { return r + g + b > 600; }), 0.05);
+  EXPECT_LT(pointer.Share(490, 370, 530, 400, [](int r, int g, int b) { return r + g + b > 600; }), 0.01);
+}
+
 }  // namespace
 }  // namespace kestrum
