@@ -75,16 +75,10 @@ void SkipInput(j_decompress_ptr info, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
-// The output place of one decode.
-struct Output {
-  unsigned char* buffer;
-  std::size_t capacity;
-};
-
 // Kept free of objects with destructors: a fatal error longjmps out of it.
 // Its state lives in the caller's frame, which the jump never leaves.
 bool Decode(jpeg_decompress_struct& info, StreamSource& source, ErrorManager& errors,
-            const Output& output, TextureSlot& slot, ImageLimit limit) {
+            const JpegBuffer& output, TextureSlot& slot, ImageLimit limit) {
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnFatalError;
   errors.base.output_message = OnMessage;
@@ -112,9 +106,9 @@ bool Decode(jpeg_decompress_struct& info, StreamSource& source, ErrorManager& er
   info.enable_2pass_quant = FALSE;
   // Every consumer reads three bytes per pixel; greyscale is expanded here.
   // Colour spaces without an RGB conversion (CMYK) fail in start below.
-  info.out_color_space = JCS_RGB;
+  info.out_color_space = output.pixel_bytes == 4 ? JCS_EXT_RGBX : JCS_RGB;
   jpeg_calc_output_dimensions(&info);
-  const std::size_t stride = std::size_t(info.output_width) * 3;
+  const std::size_t stride = std::size_t(info.output_width) * std::size_t(output.pixel_bytes);
   if (int(info.output_width) > limit.width || int(info.output_height) > limit.height ||
       stride * info.output_height > output.capacity) {
     char text[96];
@@ -126,13 +120,13 @@ bool Decode(jpeg_decompress_struct& info, StreamSource& source, ErrorManager& er
   }
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = output.buffer + stride * info.output_scanline;
+    JSAMPROW row = output.data + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   slot.width = static_cast<std::int32_t>(info.output_width);
   slot.height = static_cast<std::int32_t>(info.output_height);
-  slot.pixels = output.buffer;
+  slot.pixels = output.data;
   jpeg_destroy_decompress(&info);
   return true;
 }
@@ -145,10 +139,11 @@ void AllocateJpegScratch() {
 
 unsigned char* JpegScratch() { return g_scratch; }
 
-bool DecodeJpegInto(std::FILE* stream, unsigned char* buffer, std::size_t capacity, TextureSlot& slot,
-                    ImageLimit limit, std::string& message) {
+bool DecodeJpegInto(std::FILE* stream, const JpegBuffer& buffer, TextureSlot& slot, ImageLimit limit,
+                    std::string& message) {
   message.clear();
-  if (stream == nullptr || buffer == nullptr) return false;
+  if (stream == nullptr || buffer.data == nullptr || (buffer.pixel_bytes != 3 && buffer.pixel_bytes != 4))
+    return false;
   jpeg_decompress_struct info;
   ErrorManager errors;
   errors.message = &message;
@@ -156,13 +151,13 @@ bool DecodeJpegInto(std::FILE* stream, unsigned char* buffer, std::size_t capaci
   // threads too.
   auto source = std::make_unique<StreamSource>();
   source->stream = stream;
-  return Decode(info, *source, errors, {buffer, capacity}, slot, limit);
+  return Decode(info, *source, errors, buffer, slot, limit);
 }
 
 bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit) {
   AllocateJpegScratch();
   std::string message;
-  const bool decoded = DecodeJpegInto(stream, g_scratch, kJpegScratchSize, slot, limit, message);
+  const bool decoded = DecodeJpegInto(stream, {g_scratch, kJpegScratchSize, 3}, slot, limit, message);
   if (!message.empty()) Log(LOG_IMAGE, "%s", message.c_str());
   return decoded;
 }

@@ -15,6 +15,9 @@
 namespace kestrum {
 
 constexpr std::size_t kJpegScratchSize = 1280 * 1280 * 3;
+// A face as four bytes per pixel (RGB and a filler byte), which textures
+// take in without repacking.
+constexpr std::size_t kJpegRgbxSize = 1280 * 1280 * 4;
 
 // Allocated once when the renderer starts; kept until the process ends.
 void AllocateJpegScratch();
@@ -29,9 +32,17 @@ unsigned char* JpegScratch();
 // end-of-image marker, as libjpeg's own file reader does.
 bool DecodeJpeg(std::FILE* stream, TextureSlot& slot, ImageLimit limit);
 
-// The same into `buffer` (`capacity` bytes), touching nothing shared:
-// libjpeg's message goes into `message` for the caller to log.
-bool DecodeJpegInto(std::FILE* stream, unsigned char* buffer, std::size_t capacity, TextureSlot& slot,
-                    ImageLimit limit, std::string& message);
+// Where DecodeJpegInto writes: `pixel_bytes` 3 gives RGB rows, 4 RGBX rows
+// (the fourth byte 255).
+struct JpegBuffer {
+  unsigned char* data;
+  std::size_t capacity;
+  int pixel_bytes;
+};
+
+// The same into the caller's buffer, touching nothing shared: libjpeg's
+// message goes into `message` for the caller to log.
+bool DecodeJpegInto(std::FILE* stream, const JpegBuffer& buffer, TextureSlot& slot, ImageLimit limit,
+                    std::string& message);
 
 }  // namespace kestrum

@@ -24,7 +24,7 @@ constexpr long kMaxPictureFile = 64L << 20;
 std::vector<std::unique_ptr<unsigned char[]>> g_spare_buffers;
 
 std::unique_ptr<unsigned char[]> TakeBuffer() {
-  if (g_spare_buffers.empty()) return std::unique_ptr<unsigned char[]>(new unsigned char[kJpegScratchSize]);
+  if (g_spare_buffers.empty()) return std::unique_ptr<unsigned char[]>(new unsigned char[kJpegRgbxSize]);
   std::unique_ptr<unsigned char[]> buffer = std::move(g_spare_buffers.back());
   g_spare_buffers.pop_back();
   return buffer;
@@ -98,7 +98,10 @@ PictureBatch::~PictureBatch() {
 
 void PictureBatch::Decode(Job& job) const {
   if (job.uploaded) return;
-  job.picture = DecodePicture(job.target, job.bytes.data(), job.bytes.size(), job.type, job.jpeg_buffer);
+  // Four bytes a pixel: the texture takes them in as they are, where three
+  // would be repacked on upload.
+  job.picture = DecodePicture(job.target, job.bytes.data(), job.bytes.size(), job.type,
+                              {job.jpeg_buffer, kJpegRgbxSize, 4});
 }
 
 void PictureBatch::Upload(std::size_t first, std::size_t count) {

@@ -91,11 +91,12 @@ DecodedPicture PictureFor(const TextureSlot& entry) {
 
 // Decodes from a stream positioned at the picture: JPEGs into `jpeg_buffer`,
 // TGAs into a heap block of their own.
-void DecodeStream(std::FILE* stream, bool tga_only, unsigned char* jpeg_buffer, DecodedPicture& picture) {
+void DecodeStream(std::FILE* stream, bool tga_only, const JpegBuffer& jpeg_buffer, DecodedPicture& picture) {
   const ImageLimit limit = {picture.image.textureSize, picture.image.textureSize};
   if (stream == nullptr) return;
+  picture.pixel_bytes = jpeg_buffer.pixel_bytes;
   if (picture.type == MEDIA_JPEG && !tga_only)
-    picture.decoded = DecodeJpegInto(stream, jpeg_buffer, kJpegScratchSize, picture.image, limit, picture.message);
+    picture.decoded = DecodeJpegInto(stream, jpeg_buffer, picture.image, limit, picture.message);
   else if (picture.type == MEDIA_TGA || tga_only)
     picture.decoded = DecodeTga(stream, picture.image, limit);
 }
@@ -107,7 +108,7 @@ DecodedPicture DecodeResource(const TextureSlot& entry, const char* name, bool t
   DecodedPicture picture = PictureFor(entry);
   MediaReader reader(name);
   picture.type = reader.type();
-  DecodeStream(reader.stream(), tga_only, JpegScratch(), picture);
+  DecodeStream(reader.stream(), tga_only, {JpegScratch(), kJpegScratchSize, 3}, picture);
   return picture;
 }
 
@@ -122,7 +123,7 @@ void TakeImage(TextureSlot& entry, const DecodedPicture& picture) {
 }  // namespace
 
 DecodedPicture DecodePicture(const TextureSlot& target, const unsigned char* bytes, std::size_t size,
-                             std::int32_t type, unsigned char* jpeg_buffer) {
+                             std::int32_t type, const JpegBuffer& jpeg_buffer) {
   DecodedPicture picture = PictureFor(target);
   picture.type = type;
   if (bytes == nullptr || size == 0) return picture;
@@ -146,7 +147,7 @@ void UploadPicture(int slot, const char* name, DecodedPicture& picture) {
   if (picture.type == MEDIA_JPEG) {
     if (picture.decoded) {
       TakeImage(*entry, picture);
-      Upload(*entry, GL_RGB, entry->pixels);
+      Upload(*entry, picture.pixel_bytes == 4 ? GL_RGBA : GL_RGB, entry->pixels);
       entry->loaded = 1;
     } else if (std::strcmp(name, "black.jpg") == 0) {
       // A plain black view never needs a file.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/jpeg.h"
 #include "engine/render/texture_slot.h"
 
 namespace kestrum {
@@ -50,12 +51,13 @@ struct DecodedPicture {
   // block the upload frees; a JPEG's lie in the caller's buffer).
   TextureSlot image{};
   std::string message;  // the decoder's complaint, logged by the upload
+  int pixel_bytes = 3;  // of a JPEG's pixels: RGB, or RGBX
 };
 // Decodes a picture's whole file for a slot whose record is `target` (a
-// copy taken on the main thread). JPEGs go into `jpeg_buffer`
-// (kJpegScratchSize bytes), which must outlive the upload.
+// copy taken on the main thread). JPEGs go into `jpeg_buffer`, which must
+// outlive the upload.
 DecodedPicture DecodePicture(const TextureSlot& target, const unsigned char* bytes, std::size_t size,
-                             std::int32_t type, unsigned char* jpeg_buffer);
+                             std::int32_t type, const JpegBuffer& jpeg_buffer);
 void UploadPicture(int slot, const char* name, DecodedPicture& picture);
 
 // TGA only, system slots only; a failure is logged.
