@@ -14,8 +14,10 @@ start_virtual_display if-none
 export LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1
 cd "$(mktemp -d)"
 "$OLDPWD/$build_dir/bin/frame_effects_bench" --benchmark_counters_tabular=true \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee report.txt
-# Medians: the machine may be shared, so single runs wander.
+  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true | tee report.txt
+# Medians of interleaved repetitions: the machine may be shared, so single
+# runs wander.
 for variant in plain sky storm flash gamma3; do
   cube=$(awk -v v="$variant" 'index($1, "BM_BareCube/" v "/") == 1 && $1 ~ /_median$/ {print $2}' report.txt)
   node=$(awk -v v="$variant" 'index($1, "BM_NodeView/" v "/") == 1 && $1 ~ /_median$/ {print $2}' report.txt)
