@@ -17,6 +17,11 @@ std::vector<ExitStep>& Steps() {
 void OnEngineExit(ExitStep step) {
   for (ExitStep known : Steps())
     if (known == step) return;
+  // Any other way out of the process (a script's os.exit, a library calling
+  // exit) runs the steps too, before static objects such as the worker
+  // threads are destroyed: a joinable thread destroyed would abort.
+  static const bool at_exit_registered = std::atexit(RunExitSteps) == 0;
+  (void)at_exit_registered;
   Steps().push_back(step);
 }
 

@@ -1,7 +1,8 @@
 // One way out of the process. Subsystems that hold threads or devices
 // register a shutdown step, so that however the engine ends (the script
-// returning, ksTerminate, a halt) worker threads are joined and devices
-// closed, in the reverse order of registration.
+// returning, ksTerminate, a halt, or anything that calls exit) worker
+// threads are joined and devices closed, in the reverse order of
+// registration.
 #pragma once
 
 namespace kestrum {

@@ -72,10 +72,12 @@ bool FindGameScript(char (&name)[kScriptNameSize]) {
     std::fprintf(stderr, "kestrum: script name '%s' is too long\n", base);
     return false;
   }
-  std::snprintf(name, sizeof name, "%s.ks", base);
-  if (CanOpen(name)) return true;
-  std::snprintf(name, sizeof name, "%s.lua", base);
-  return CanOpen(name);
+  // The length was checked above; the results are used so that the compiler
+  // sees the truncation handled.
+  const int ks_length = std::snprintf(name, sizeof name, "%s.ks", base);
+  if (ks_length > 0 && CanOpen(name)) return true;
+  const int lua_length = std::snprintf(name, sizeof name, "%s.lua", base);
+  return lua_length > 0 && CanOpen(name);
 }
 
 // Loads and runs one script file; errors go to standard error.

@@ -240,6 +240,11 @@ void SetAudio(int code, const char* file) {
   switch (code) {
     case 40: {
       // The current room, which while building is the room created last.
+      // Before the first room there is none: record 0 stays blank.
+      if (World().current_room == 0) {
+        Log(LOG_CORE, "ksAudio: room music set outside any room!");
+        break;
+      }
       RoomRecord& room = GetCurrRoom();
       room.music_set = 1;
       CopyText(room.music_file, file);

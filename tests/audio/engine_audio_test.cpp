@@ -36,6 +36,7 @@ TEST(EngineAudioTest, DeviceIsClosedHoweverTheProcessEnds) {
       {"terminate", "ksTerminate()", 0},
       {"script end", "", 0},
       {"halt", "ksBind(TRACK, 'no such track')", 1},
+      {"os.exit", "os.exit(3)", 3},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.name);
