@@ -21,6 +21,7 @@
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/script/flow_flags.h"
 #include "engine/render/cursors.h"
 #include "engine/render/effects.h"
 #include "engine/render/frame.h"
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
     LoadTexture(6 + face, MaskName(face).c_str());
   }
   BuildNodeLists({});
-  SetMotionEnabled(false);
+  SetFreeLook(false);
   SetCursorPosition(512, 384);
 
   Register();

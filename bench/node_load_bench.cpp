@@ -27,6 +27,7 @@
 #include "engine/base/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/script/flow_flags.h"
 #include "engine/render/cursors.h"
 #include "engine/render/frame.h"
 #include "engine/render/jpeg.h"
@@ -184,7 +185,7 @@ BENCHMARK(BM_DjpegSixFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_NodeViewFrame(benchmark::State& state) {
   LoadNode();
   BuildNodeLists({});
-  SetMotionEnabled(false);
+  SetFreeLook(false);
   int frames = 0;
   for (auto _ : state) {
     SetCamera(float(frames % 628) / 100.0f, 0);
