@@ -1,7 +1,7 @@
-// Draws the engine's default pictures (font, cursors, logo, rain) and the
-// effect pictures a game ships (clouds, sky gradient) as TGA files. Every
-// picture is computed from fixed numbers and one font file, so the same
-// inputs always give the same bytes.
+// Draws the engine's default pictures (font, cursors, logo, rain, journal
+// page) and the effect pictures a game ships (clouds, sky gradient) as TGA
+// files. Every picture is computed from fixed numbers and one font file, so
+// the same inputs always give the same bytes.
 //
 //   make_images OUTPUT_FOLDER FONT_FILE
 #include <ft2build.h>
@@ -392,6 +392,84 @@ Picture LogoPicture(FT_Face face) {
   return picture;
 }
 
+// The journal's page when a game sets none: a sheet of aged parchment
+// filling the 1024 x 768 window with a ragged, darkened edge through which
+// the cloud layer shows. The engine writes its two columns of lines at
+// x 32 and 512 from y 84 to 692 (16-unit lines standing on y 100 to 692)
+// and the page number below them at y 732; a faint ruled frame above and
+// below the lines and a rule between the columns (at x 467, halfway between
+// the end of a full left line and the right column) keep clear of the
+// text.
+Picture JournalPicture() {
+  constexpr int kWidth = 1024, kHeight = 768;
+  constexpr double kLeft = 12, kTop = 34, kRight = 1012, kBottom = 752;
+  Picture picture(kWidth, kHeight);
+  const std::vector<double> blotches = Noise(1024, 6, 5, 0x9a4c11e5u);
+  const std::vector<double> grain = Noise(1024, 128, 2, 0x9a4c11e6u);
+  const std::vector<double> ragged = Noise(1024, 48, 3, 0x9a4c11e7u);
+  // A few faint brown stains.
+  struct Stain {
+    double x, y, r, strength;
+  };
+  std::vector<Stain> stains;
+  Random random{0x5a1e5eedu};
+  for (int i = 0; i < 9; ++i)
+    stains.push_back({kLeft + random.unit() * (kRight - kLeft), kTop + random.unit() * (kBottom - kTop),
+                      12 + random.unit() * 40, 0.04 + random.unit() * 0.06});
+  auto sample = [](const std::vector<double>& noise, int x, int y) {
+    return noise[std::size_t(y % 1024) * 1024 + std::size_t(x % 1024)];
+  };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      // Distance inside the sheet, its edge moved in and out a little.
+      const double edge = std::min({x - kLeft, kRight - x, y - kTop, kBottom - y}) +
+                          (sample(ragged, x, y) - 0.5) * 10;
+      if (edge <= 0) continue;
+      const double alpha = std::clamp(edge / 1.5, 0.0, 1.0);
+      const double b = sample(blotches, x, y), g = sample(grain, x, y);
+      double shade = 0.90 + 0.12 * b + 0.05 * (g - 0.5);
+      // Browned towards the edge: strongly in the last few pixels, faintly
+      // over the outer forty.
+      const double near_edge = std::clamp(1 - edge / 40, 0.0, 1.0);
+      const double burnt = std::clamp(1 - edge / 6, 0.0, 1.0);
+      double r = 238 * shade, gr = 226 * shade, bl = 190 * shade;
+      auto toward = [](double& c, double target, double t) { c += (target - c) * t; };
+      toward(r, 176, near_edge * near_edge * 0.55);
+      toward(gr, 138, near_edge * near_edge * 0.55);
+      toward(bl, 84, near_edge * near_edge * 0.55);
+      toward(r, 96, burnt * 0.8);
+      toward(gr, 62, burnt * 0.8);
+      toward(bl, 30, burnt * 0.8);
+      for (const Stain& stain : stains) {
+        const double d = std::hypot(x - stain.x, y - stain.y) / stain.r;
+        if (d >= 1) continue;
+        const double t = stain.strength * (1 - d * d) * (0.6 + 0.8 * b);
+        toward(r, 150, t);
+        toward(gr, 110, t);
+        toward(bl, 60, t);
+      }
+      picture.set(x, y, int(std::clamp(r, 0.0, 255.0)), int(std::clamp(gr, 0.0, 255.0)),
+                  int(std::clamp(bl, 0.0, 255.0)), int(alpha * 255 + 0.5));
+    }
+  // Ink rules: a double rule above and below the text, one between the
+  // columns; faded a little where the parchment is pale.
+  auto ink = [&](int x, int y, double strength) {
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    std::uint8_t* p = picture.at(x, y);
+    if (p[3] == 0) return;
+    auto mix = [&](int c, int target) { return int(c + (target - c) * strength); };
+    picture.set(x, y, mix(p[0], 104), mix(p[1], 74), mix(p[2], 40), p[3]);
+  };
+  for (int x = 32; x <= 992; ++x)
+    for (int y : {66, 70, 706, 710}) ink(x, y, y == 66 || y == 710 ? 0.55 : 0.3);
+  for (int y = 88; y <= 688; ++y) ink(467, y, 0.4);
+  // A small diamond at each end of the middle rule.
+  for (int centre : {78, 698})
+    for (int dy = -5; dy <= 5; ++dy)
+      for (int dx = -5 + std::abs(dy); dx <= 5 - std::abs(dy); ++dx) ink(467 + dx, centre + dy, 0.5);
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -419,6 +497,7 @@ int main(int argc, char** argv) {
       {"clouds1.tga", CloudPicture(512, 0xc10d0001u, 3, 0.5, 1)},
       {"clouds2.tga", CloudPicture(512, 0xc10d0002u, 3, 0.4, 3)},
       {"gradient.tga", GradientPicture()},
+      {"journal_def.tga", JournalPicture()},
   };
   FT_Done_Face(face);
   FT_Done_FreeType(library);

@@ -22,6 +22,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/view_switch.h"
 #include "engine/script/wait.h"
+#include "engine/ui/journal_state.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 #include "resource/lookup.h"
@@ -64,6 +65,7 @@ void InitEngine() {
     // again gets what ksInit promises it, an empty world.
     Log(LOG_MAIN, "WARNING | ksInit : engine already running, world emptied");
     ResetWorld();
+    ResetJournal();
     CreateBuiltInZoom();
     ResetPresentationState();
     return;
@@ -71,8 +73,10 @@ void InitEngine() {
   g_initialised = true;
   Log(LOG_MAIN, "*** Log file started ***");
   Log(LOG_MAIN, "Initializing %s...", kGameTitle);
-  // A world the script built before this point is dropped here.
+  // A world (and journal) the script built before this point is dropped
+  // here.
   ResetWorld();
+  ResetJournal();
 
   Log(LOG_MAIN, "Initializing media layer...");
   // Installed at start-up; one left empty is an engine bug.

@@ -19,6 +19,7 @@
 #include "engine/script/api/api.h"
 #include "engine/script/wait.h"
 #include "engine/ui/inventory_pass.h"
+#include "engine/ui/journal.h"
 #include "engine/ui/key_commands.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/subtitles.h"
@@ -33,14 +34,10 @@ namespace {
 // Hooks whose owner is not built yet. The work that builds one installs it
 // in InstallHooks and deletes its line here.
 constexpr const char* kAwaited[] = {
-    "action effect show_journal",  // the journal
     "state pass MENU_VIEW",        // menus and dialogs
     "state pass CHOICE_VIEW",      // choice lists
-    "state pass JOURNAL_VIEW",     // the journal
     "pointer input MENU_VIEW",     // menus
     "pointer input CHOICE_VIEW",   // dialogs and choice lists
-    "pointer input JOURNAL_VIEW",  // the journal
-    "pointer close journal",       // the journal
 };
 
 struct Hook {
@@ -122,6 +119,7 @@ void InstallHooks() {
   effects.show_text = ShowFeedback;
   effects.play_voice = PlayVoice;
   effects.switch_view = SwitchView;
+  effects.show_journal = ShowJournal;
   SetActionEffects(effects);
 
   SetFrameHook(RunFrame);
@@ -133,8 +131,12 @@ void InstallHooks() {
   SetFrameSteps(steps);
   SetStatePass(CUTSCENE, DrawCutscenePass);
   SetStatePass(INVENTORY_VIEW, DrawInventoryPass);
+  SetStatePass(JOURNAL_VIEW, DrawJournalPass);
   SetSubtitleStep(DrawSubtitles);
-  SetScreenInputs(ScreenInputs{});
+  ScreenInputs inputs;
+  inputs.journal = JournalInput;
+  inputs.close_journal = CloseJournal;
+  SetScreenInputs(inputs);
 }
 
 std::string HookError() {

@@ -27,6 +27,11 @@ struct TextureSlot {
 enum : int {
   SLOT_FACE_FIRST = 0,    // node faces 1-6: slots 0-5
   SLOT_MASK_FIRST = 6,    // node effect masks 1-6: slots 6-11
+  // The journal's pictures take three of the slots no other picture uses
+  // (12 to 17, 45 to 55 and 63); 15-17, 45-55 and 63 stay free.
+  SLOT_JOURNAL_PAGE = 12,          // the game's journal background
+  SLOT_JOURNAL_FONT = 13,          // the game's journal font picture
+  SLOT_JOURNAL_DEFAULT_PAGE = 14,  // the engine's parchment, journal_def.tga
   SLOT_CURSOR_ARROWS = 18,
   SLOT_CURSOR_FIRST = 19, // 19-23 default cursor images
   SLOT_CURSOR_LAST = 23,

@@ -31,6 +31,8 @@ TextureSlot g_system[kSystemSlotCount];
 TextureSlot g_world[kWorldSlotCount];
 bool g_edge_clamp = false;
 bool g_npot = false;
+// Set by LoadDefaultTextures; read by the journal's pass.
+bool g_journal_default_page = false;
 
 struct PixelFormat {
   GLint internal;
@@ -292,6 +294,11 @@ void CreateLateTextures() {
   CreateTexture(SLOT_RAIN, settings.cloud_size / 2, 4);
   CreateTexture(SLOT_FONT, 512, 4);
   CreateTexture(SLOT_FONT_DEFAULT, 512, 4);
+  // Journal pages are window pictures: 1024 x 768 for the usual window.
+  const int page_size = std::max(1024, int(settings.image_size));
+  CreateTexture(SLOT_JOURNAL_PAGE, page_size, 4);
+  CreateTexture(SLOT_JOURNAL_DEFAULT_PAGE, 1024, 4);
+  CreateTexture(SLOT_JOURNAL_FONT, 512, 4);
 }
 
 void LoadDefaultTextures() {
@@ -303,8 +310,12 @@ void LoadDefaultTextures() {
     LoadTexture(slot, "cursor_def.tga");
   LoadTexture(SLOT_WAIT_CURSOR, "wait_def.tga");
   LoadTexture(SLOT_RAIN, "rain_def.tga");
+  LoadTexture(SLOT_JOURNAL_DEFAULT_PAGE, "journal_def.tga");
+  g_journal_default_page = GetTextureSlot(SLOT_JOURNAL_DEFAULT_PAGE)->loaded != 0;
   CloseArchive();
 }
+
+bool DefaultJournalPageLoaded() { return g_journal_default_page; }
 
 void LoadTexture(int slot, const char* name) {
   TextureSlot* entry = GetTextureSlot(slot);

@@ -33,9 +33,14 @@ void CreateAllTextures();
 void CreateLateTextures();
 
 // The engine's own pictures from kestrum.res (game folder first, then
-// beside the program): logo, both fonts, the cursors, the busy cursor and
-// the rain. The game's lookup is opened afterwards by the caller.
+// beside the program): logo, both fonts, the cursors, the busy cursor, the
+// rain and the journal's parchment. The game's lookup is opened afterwards
+// by the caller.
 void LoadDefaultTextures();
+// Whether the journal's parchment loaded from kestrum.res. Its slot's own
+// flag cannot tell: creating the remaining textures afterwards clears the
+// flags of every system slot.
+bool DefaultJournalPageLoaded();
 
 // JPEG or TGA by the media type the lookup reports. A failed JPEG logs
 // "WARNING | LoadTexture : texture %s not loaded" (except black.jpg, which

@@ -219,6 +219,13 @@ void SetState(int state) {
   }
 }
 
+void RestoreStates(int state, int previous_state) {
+  if (!Check(STATE, state, "RestoreStates")) return;
+  if (previous_state != 0 && !Check(STATE, previous_state, "RestoreStates")) return;
+  World().state = state;
+  World().previous_state = previous_state;
+}
+
 int GetState() { return World().state; }
 int GetPreviousState() { return World().previous_state; }
 

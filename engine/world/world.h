@@ -349,6 +349,10 @@ int GetCurr(int code);
 void SetState(int state);
 int GetState();
 int GetPreviousState();
+// Puts back both states as they stood before a screen opened over them;
+// PREVIOUS only swaps, which would leave the screen as the previous state
+// of the view below it. A previous state of 0 (none yet) is allowed.
+void RestoreStates(int state, int previous_state);
 
 // The current room's zoom stack; each room keeps its own.
 void ZoomIn(int zoom_id);

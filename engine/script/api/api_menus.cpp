@@ -1,11 +1,34 @@
 // Script functions of menus, the journal and subtitles.
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
+#include "engine/ui/journal.h"
+#include "engine/ui/journal_state.h"
 #include "engine/ui/subtitles.h"
 
 namespace kestrum {
 
 namespace {
+
+int ksJournalClear(lua_State*) {
+  ResetJournal();
+  return 0;
+}
+
+// Background picture, font picture, open, page-turn and close sounds.
+int ksJournalSet(lua_State* L) {
+  SetJournalLook(ArgString(L, 1), ArgString(L, 2), ArgString(L, 3), ArgString(L, 4), ArgString(L, 5));
+  return 0;
+}
+
+int ksJournalAdd(lua_State* L) {
+  AddJournalEntry(ArgInt(L, 1), ArgString(L, 2));
+  return 0;
+}
+
+int ksJournalShow(lua_State*) {
+  ShowJournal();
+  return 0;
+}
 
 int ksLoadSubtitle(lua_State* L) {
   LoadSubtitle(ArgString(L, 1));
@@ -18,6 +41,10 @@ int ksUnloadSubtitle(lua_State*) {
 }
 
 const ApiFunction kFunctions[] = {
+    {"ksJournalClear", ksJournalClear},
+    {"ksJournalSet", ksJournalSet},
+    {"ksJournalAdd", ksJournalAdd},
+    {"ksJournalShow", ksJournalShow},
     {"ksLoadSubtitle", ksLoadSubtitle},
     {"ksUnloadSubtitle", ksUnloadSubtitle},
 };
