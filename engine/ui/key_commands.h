@@ -4,9 +4,9 @@
 
 namespace kestrum {
 
-// The commands (the menu, quick save and load, screenshots, the hints and
-// debug toggles) arrive with the menus, which fill this in; until then a
-// key press does nothing.
+// Escape closes the journal when it is shown. The other commands (the menu,
+// quick save and load, the camera keys, the hints and debug toggles) arrive
+// with the menus; until then any other key does nothing.
 void KeyCommand(int virtual_key);
 
 }  // namespace kestrum
