@@ -11,7 +11,6 @@
 #include "engine/base/settings.h"
 #include "engine/base/text.h"
 #include "engine/platform/platform.h"
-#include "engine/render/crossfade.h"
 #include "engine/render/cursors.h"
 #include "engine/render/font.h"
 #include "engine/render/frame.h"
@@ -97,14 +96,6 @@ void LoadPictures() {
     g_look.font_slot = SLOT_FONT_DEFAULT;
   else
     g_look.font_slot = LoadPicture(SLOT_JOURNAL_FONT, g_look.font, "the game's font") ? SLOT_JOURNAL_FONT : SLOT_FONT;
-}
-
-// The picture as it is now (without cursor or texts) starts a cross-fade.
-// Not to or from the inventory: its backdrop is the cross-fade's picture.
-void FadeFromHere() {
-  if (!HasRenderContext()) return;
-  RenderSnapshotFrame();
-  StartCrossFade(0);
 }
 
 void CentrePointerUnderAlternateControl() {
@@ -199,7 +190,6 @@ void ShowJournal() {
   }
   if (g_look.pending) LoadPictures();
   g_return = {state, GetPreviousState(), true};
-  if (state != INVENTORY_VIEW) FadeFromHere();
   SetState(JOURNAL_VIEW);
   PlaySound(g_look.open_sound);
   JournalInput(CursorX(), CursorY(), 0);
@@ -209,12 +199,12 @@ void CloseJournal() {
   if (GetState() != JOURNAL_VIEW) return;
   // A game loaded while the journal was shown has states of its own.
   const bool remembered = g_return.valid && GetPreviousState() == g_return.state;
-  if (GetPreviousState() != INVENTORY_VIEW) FadeFromHere();
   if (remembered)
     RestoreStates(g_return.state, g_return.previous_state);
   else
     SetState(PREVIOUS);
   g_return.valid = false;
+  SetCursor(CURSOR_DEFAULT);
   PlaySound(g_look.close_sound);
   CentrePointerUnderAlternateControl();
 }
@@ -235,13 +225,10 @@ void JournalInput(int x, int y, int click) {
   SetCursor(TurnCursor(direction));
 }
 
-void DrawJournalPass(const FrameView& view) {
+void DrawJournalPass(const FrameView&) {
   Begin2D();
   DrawPage();
   DrawLines();
-  // The fade from the view the journal opened over; the inventory's own
-  // backdrop fade is not the journal's.
-  if (FadeActive() && view.previous_state != INVENTORY_VIEW) DrawCrossFade();
   End2D();
 }
 

@@ -10,6 +10,9 @@
 // top), 16 units apart, the second column 480 units to the right. The font
 // is the game's journal font picture, else font slot 24 (ksFont's).
 //
+// The journal opens and closes at once, without a cross-fade: the inventory
+// it opens over keeps the cross-fade's picture as its background.
+//
 // A left click below y 604 closes the journal; above it a click on the
 // left half of the window turns back a page and on the right half forward.
 // The sounds for opening, turning a page and closing play on the voice

@@ -60,6 +60,10 @@ void Player::ClickAt(int x, int y, int button) const {
       std::to_string(button));
 }
 
+void Player::Key(const std::string& key) const {
+  Run("xdotool windowfocus --sync " + window_ + " key " + key);
+}
+
 Picture Player::Grab() const { return Picture(Output(display_, "import -window " + window_ + " -depth 8 ppm:-")); }
 
 void Player::Close() const { Run("xdotool windowclose " + window_); }

@@ -45,6 +45,8 @@ class Player {
   void MoveTo(int x, int y) const;
   void Click(int button) const;
   void ClickAt(int x, int y, int button) const;
+  // A key press and release on the focused window (an xdotool key name).
+  void Key(const std::string& key) const;
   // What the window shows now (empty when it cannot be read).
   Picture Grab() const;
   void Close() const;
