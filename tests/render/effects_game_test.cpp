@@ -65,7 +65,8 @@ std::string Describe(const Picture::Mean& m) {
 constexpr double kGround[3] = {100, 80, 50};
 
 // The script's steps, one a second: each sets the effects and asks for the
-// next frame as a picture.
+// next frame as a picture. A switch's cross-fade gets two seconds before its
+// picture is taken, so a slow machine's fade is over.
 const char kScript[] =
     "ksDisable(1013)\n"
     "ksInit()\n"
@@ -88,8 +89,10 @@ const char kScript[] =
     "  function() ksDisable(1032) ksEnable(1036) ksEffectClock(1050) ksScreenshot('flicker.ppm') end,\n"
     "  function() ksDisable(1036) ksEffectClock(-1) ksEnable(1040) ksScreenshot('debug.ppm') end,\n"
     "  function() ksDisable(1040) ksEnable(1030) ksSwitch(ZOOM, 'window') end,\n"
+    "  function() end,\n"
     "  function() ksScreenshot('zoom_sky.ppm') end,\n"
     "  function() ksSwitch(ZOOM, 'wall') end,\n"
+    "  function() end,\n"
     "  function() ksScreenshot('zoom_plain.ppm') ksSwitch(ZOOM_BACK, '') end,\n"
     "  function() ksDisable(1030) ksSetAmbience(1042, 6, 0) end,\n"
     "  function() end,\n"
