@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/: a
 # few small valid files of each kind, made with the usual tools (ImageMagick,
-# libjpeg-turbo's programs, sox) and the respack of a build. They are small
+# libjpeg-turbo's programs, sox, ffmpeg) and the respack of a build. The
+# saved-game corpus comes from the real program (tests/persist) and is kept
+# as it is. They are small
 # enough to commit; run this again only to change them.
 #   fuzz/make-corpus.sh [BUILD_DIR]     (default: build, for bin/respack)
 set -euo pipefail
@@ -79,5 +81,22 @@ dir=$(fresh vorbis)
 sox -n -r 8000 -c 1 "$dir/mono.ogg" synth 0.1 sine 440
 sox -n -r 11025 -c 2 "$dir/stereo.ogg" synth 0.05 sine 440 sine 660
 cat "$dir/mono.ogg" "$dir/stereo.ogg" >"$dir/chained.ogg"
+
+# Subtitles: a plain file, one with a byte-order mark, CRLF, tags and UTF-8,
+# and one with cues out of order, overlapping and malformed.
+dir=$(fresh subtitles)
+printf '1\n00:00:01,000 --> 00:00:02,500\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\nlines\n' >"$dir/plain.srt"
+printf '\xef\xbb\xbf1\r\n00:00:00,500 --> 00:00:01,000\r\n<i>caf\xc3\xa9</i> \xe2\x80\x94 {b}bold{/b}\r\n\r\n' >"$dir/bom-crlf-utf8.srt"
+printf '3\n00:00:05,000 --> 00:00:06,000\nlate\n\n1\n00:00:01,000 --> 00:00:09,000\nlong\n\nx\n00:00:0a,000 --> 1\nbad\n\n00:00:02,000 --> 00:00:02,000\nempty span\n' >"$dir/disorder.srt"
+
+# Cutscenes: Theora with Vorbis sound; odd picture sizes in 4:4:4 and 4:2:2.
+dir=$(fresh cutscene)
+ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=32x24:rate=5 \
+  -f lavfi -i sine=frequency=440:sample_rate=8000 -t 0.6 -c:v libtheora -q:v 3 \
+  -c:a libvorbis -ac 1 -ar 8000 "$dir/with-sound.ogg"
+ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=18x14:rate=4 -t 0.5 \
+  -c:v libtheora -pix_fmt yuv444p "$dir/odd-444.ogg"
+ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=20x12:rate=4 -t 0.5 \
+  -c:v libtheora -pix_fmt yuv422p "$dir/422.ogg"
 
 du -sh "$corpus"/* | sed 's|'"$root"'/||'

@@ -5,18 +5,19 @@
 # executions and findings of each.
 #   scripts/fuzz.sh [TARGET] [SECONDS]
 # TARGET is one of settings, archive, tga, jpeg, vorbis, respack,
-# saved_game, or all (the default: every target, SECONDS each, default 60).
-# Each starts from the seed corpus in fuzz/corpus/<target>/ and keeps what it
-# learns in build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the
-# executions of each. A finding's input is kept in
-# build-fuzz/findings/<target>/; once fixed, it goes into
-# fuzz/regressions/<target>/, where the test suite replays it.
+# saved_game, subtitles, cutscene, or all (the default: every target,
+# SECONDS each, default 60). Each starts from the seed corpus in
+# fuzz/corpus/<target>/ and keeps what it learns in
+# build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the executions of
+# each. A finding's input is kept in build-fuzz/findings/<target>/; once
+# fixed, it goes into fuzz/regressions/<target>/, where the test suite
+# replays it.
 # Exit status 1 when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets="settings archive tga jpeg vorbis respack saved_game"
+targets="settings archive tga jpeg vorbis respack saved_game subtitles cutscene"
 target=${1:-all}
 seconds=${2:-60}
 case "$target" in
