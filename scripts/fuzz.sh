@@ -5,19 +5,25 @@
 # executions and findings of each.
 #   scripts/fuzz.sh [TARGET] [SECONDS]
 # TARGET is one of settings, archive, tga, jpeg, vorbis, respack,
-# saved_game, subtitles, cutscene, or all (the default: every target,
+# saved_game, subtitles, cutscene, api, or all (the default: every target,
 # SECONDS each, default 60). Each starts from the seed corpus in
 # fuzz/corpus/<target>/ and keeps what it learns in
 # build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the executions of
 # each. A finding's input is kept in build-fuzz/findings/<target>/; once
 # fixed, it goes into fuzz/regressions/<target>/, where the test suite
-# replays it.
+# replays it. An input that was only slow (libFuzzer's slow-unit, over 10 s
+# on a loaded machine) is listed but is no finding; one over 20 s is a
+# timeout, which is.
+# The target api is the script-level fuzzer (fuzz/api_fuzz.sh): the real
+# program of the same build, run again and again with random seeds for
+# SECONDS; what its runs learn about calls that return is kept in
+# build-fuzz/corpus/api/.
 # Exit status 1 when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets="settings archive tga jpeg vorbis respack saved_game subtitles cutscene"
+targets="settings archive tga jpeg vorbis respack saved_game subtitles cutscene api"
 target=${1:-all}
 seconds=${2:-60}
 case "$target" in
@@ -34,7 +40,12 @@ build=${KESTRUM_FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRUM_FUZZ=ON \
   -DKESTRUM_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 build_targets=""
-for t in $selected; do build_targets+=" fuzz_$t"; done
+for t in $selected; do
+  case "$t" in
+    api) build_targets+=" kestrum kestrum_default_archive" ;;
+    *) build_targets+=" fuzz_$t" ;;
+  esac
+done
 mkdir -p "$build/findings"
 # shellcheck disable=SC2086
 if ! cmake --build "$build" --parallel "$(nproc)" --target $build_targets >"$build/findings/build.log" 2>&1; then
@@ -51,7 +62,33 @@ runs=${KESTRUM_FUZZ_RUNS:--1}
 
 status=0
 summary=""
+# The script-level fuzzer over SECONDS, at the lowest priority.
+run_api() {
+  local findings=$root/$build/findings/api corpus=$root/$build/corpus/api
+  local log=$root/$build/findings/api.log
+  mkdir -p "$findings" "$corpus"
+  echo "== api: ${seconds}s"
+  nice -n 19 bash fuzz/api_fuzz.sh "$build/bin/kestrum" --seconds "$seconds" \
+    --learn "$corpus" --from fuzz/corpus/api --keep "$findings" >"$log" 2>&1 || true
+  local last found
+  last=$(tail -1 "$log")
+  found=$(echo "$last" | sed -n 's/.*, \([0-9]*\) findings$/\1/p')
+  line="api: ${last#api_fuzz: } (at most ${seconds}s)"
+  echo "$line"
+  if [ "${found:-1}" != 0 ]; then
+    status=1
+    grep -a -A3 'FINDING' "$log" | head -20 | sed 's/^/  /'
+  fi
+}
+
+status=0
+summary=""
 for t in $selected; do
+  if [ "$t" = api ]; then
+    run_api
+    summary+="$line"$'\n'
+    continue
+  fi
   findings=$root/$build/findings/$t
   mkdir -p "$findings"
   corpus=$root/$build/corpus/$t
@@ -67,9 +104,12 @@ for t in $selected; do
     -artifact_prefix="$findings/" >"$log" 2>&1 || true
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   new_inputs=$(comm -13 <(echo "$before") <(ls "$findings"))
+  slow=$(echo -n "$new_inputs" | grep '^slow-unit-' || true)
+  new_inputs=$(echo -n "$new_inputs" | grep -v '^slow-unit-' || true)
   found=$(echo -n "$new_inputs" | grep -c . || true)
   line="$t: ${executions:-0} executions (at most ${seconds}s), corpus of $(find "$corpus" -type f | wc -l), $found findings"
   echo "$line"
+  [ -n "$slow" ] && echo "$slow" | sed "s|^|  slow only: $findings/|"
   if [ "$found" -gt 0 ]; then
     status=1
     grep -m 12 -E 'ERROR|SUMMARY|broken promise|#[0-9] ' "$log" | sed 's/^/  /'
