@@ -9,7 +9,9 @@ scripts/install-deps.sh
 source scripts/virtual-display.sh
 start_virtual_display if-none
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Leaks are checked at every program's exit; the system libraries' own are
+# suppressed by name in engine/base/sanitizer_suppressions.cpp.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
