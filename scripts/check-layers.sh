@@ -19,7 +19,8 @@ allowed[engine/video]="${allowed[engine/render]} engine/render"
 allowed[engine/ui]="${allowed[engine/video]} engine/video"
 allowed[engine/persist]="${allowed[engine/ui]} engine/ui"
 allowed[engine/script/api]="${allowed[engine/persist]} engine/persist"
-allowed[engine/core]="${allowed[engine/script/api]} engine/script/api"
+allowed[engine/check]="${allowed[engine/script/api]} engine/script/api"
+allowed[engine/core]="${allowed[engine/check]} engine/check"
 # respack shares only the archive format with the engine.
 allowed[tools/respack]="$lower resource/archive.h"
 

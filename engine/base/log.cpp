@@ -23,16 +23,25 @@ const char* CategoryWord(int category) {
   }
 }
 
+// Written once by start-up before any other thread exists.
+LogSink g_sink = nullptr;
+
 }  // namespace
 
+void SetLogSink(LogSink sink) { g_sink = sink; }
+
 void Log(int category, const char* format, ...) {
-  if (format == nullptr || SharedSetting(&Settings::log) == 0) return;
+  if (format == nullptr || (g_sink == nullptr && SharedSetting(&Settings::log) == 0)) return;
 
   char message[256];  // vsnprintf cuts longer messages at 255 characters
   va_list args;
   va_start(args, format);
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
+  if (g_sink != nullptr) {
+    g_sink(category, message);
+    return;
+  }
 
   // The ctime layout without its newline (%e pads the day with a space);
   // localtime_r keeps this safe off the main thread.

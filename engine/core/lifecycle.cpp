@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/music.h"
+#include "engine/base/check_mode.h"
 #include "engine/base/engine_exit.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
@@ -82,8 +83,10 @@ void InitEngine() {
   // Installed at start-up; one left empty is an engine bug.
   const std::string hook_error = HookError();
   if (!hook_error.empty()) HaltWith("ERROR | InitEngine : %s", hook_error.c_str());
-  CreateMainWindow(settings.width, settings.height, settings.depth, kGameTitle,
-                   settings.fullscreen != 0);
+  // A check builds the world only: no window, threads or sound.
+  const bool checking = CheckMode();
+  if (!checking)
+    CreateMainWindow(settings.width, settings.height, settings.depth, kGameTitle, settings.fullscreen != 0);
   // Without a context the quit is already posted; the renderer's steps are
   // skipped rather than run against no GL at all.
   const bool rendering = HasRenderContext();
@@ -114,7 +117,7 @@ void InitEngine() {
   if (rendering) CreateAllTextures();
 
   Log(LOG_MAIN, "Initializing audio...");
-  StartAudio();
+  if (!checking) StartAudio();
   if (rendering) CaptureFadeCopy();
 
   ResetPresentationState();

@@ -10,6 +10,7 @@
 #include "engine/base/engine_exit.h"
 #include "engine/base/engine_files.h"
 #include "engine/base/log.h"
+#include "engine/check/game_check.h"
 #include "engine/base/settings.h"
 #include "engine/core/wiring.h"
 #include "engine/script/api/api.h"
@@ -24,19 +25,33 @@ constexpr std::size_t kScriptNameSize = 80;
 
 const char kUsage[] =
     "Usage: kestrum [GAME_FOLDER]\n"
+    "       kestrum --check [GAME_FOLDER]\n"
     "       kestrum --help | --version\n"
     "\n"
     "Runs the game in GAME_FOLDER (default: the current directory): reads\n"
     "kestrum.cfg, runs kestrum.ks and then the game script named by SCRIPT.\n"
     "Set KESTRUM_NONINTERACTIVE=1 to print message boxes to standard error\n"
-    "instead of waiting for a click.\n";
+    "instead of waiting for a click.\n"
+    "\n"
+    "--check runs the game script without a window, sound or main loop and\n"
+    "checks the world it builds: media files that are missing or do not\n"
+    "decode, switches and handlers that name nothing, rooms without an entry\n"
+    "node, places and items the player can never reach, reactions that never\n"
+    "run. Each problem is printed as FILE:LINE: MESSAGE at the script line\n"
+    "that set the faulty value. Exit status 0 when none is found, 1 when some\n"
+    "are, 2 for a bad command line.\n";
 
 enum class CommandLine { Run, Exit, Fail };
 
-CommandLine ParseCommandLine(int argc, char** argv, const char*& folder) {
+CommandLine ParseCommandLine(int argc, char** argv, const char*& folder, bool& check) {
   folder = nullptr;
+  check = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
+    if (std::strcmp(arg, "--check") == 0) {
+      check = true;
+      continue;
+    }
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       std::fputs(kUsage, stdout);
       return CommandLine::Exit;
@@ -89,11 +104,21 @@ bool RunScriptFile(lua_State* L, const char* file_name) {
   return ProtectedCall(L, 0, 0, "script error") == 0;
 }
 
+// What a check prints before the script's file names: the game folder as
+// given, so that each line names a file from where the command ran.
+std::string FolderPrefix(const char* folder) {
+  if (folder == nullptr || folder[0] == '\0' || std::strcmp(folder, ".") == 0) return {};
+  std::string prefix = folder;
+  if (prefix.back() != '/') prefix += '/';
+  return prefix;
+}
+
 }  // namespace
 
 int RunEngine(int argc, char** argv) {
   const char* folder;
-  switch (ParseCommandLine(argc, argv, folder)) {
+  bool check;
+  switch (ParseCommandLine(argc, argv, folder, check)) {
     case CommandLine::Exit: return 0;
     case CommandLine::Fail: return 2;
     case CommandLine::Run: break;
@@ -110,6 +135,9 @@ int RunEngine(int argc, char** argv) {
   char script_name[kScriptNameSize];
   if (!FindGameScript(script_name)) {
     Log(LOG_MAIN, "Script file not found");
+    if (check)
+      std::fprintf(stderr, "kestrum: no game script %s.ks or %s.lua in %s\n", GetSettings().script,
+                   GetSettings().script, folder != nullptr ? folder : "the current directory");
     return 1;
   }
 
@@ -123,19 +151,27 @@ int RunEngine(int argc, char** argv) {
   SetScriptState(L);
   luaL_openlibs(L);
   InstallHooks();
-  RegisterApi(L);
+  if (check)
+    BeginGameCheck(L, FolderPrefix(folder));
+  else
+    RegisterApi(L);
 
   // The engine script only defines names for scripts; a missing one is no
   // error, and a failing one does not stop the game.
   std::string engine_script = FindEngineFile("kestrum.ks");
   if (CanOpen(engine_script.c_str())) RunScriptFile(L, engine_script.c_str());
 
-  bool ok = RunScriptFile(L, script_name);
+  int status;
+  if (check) {
+    status = FinishGameCheck(L, script_name, RunCheckedScript(L, script_name));
+  } else {
+    status = RunScriptFile(L, script_name) ? 0 : 1;
+  }
 
   RunExitSteps();
   SetScriptState(nullptr);
   lua_close(L);
-  return ok ? 0 : 1;
+  return status;
 }
 
 }  // namespace kestrum

@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/check_mode.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {
 
 bool NonInteractive() {
+  // A game check has no window and nobody to click.
+  if (CheckMode()) return true;
   const char* value = std::getenv("KESTRUM_NONINTERACTIVE");
   return value != nullptr && std::strcmp(value, "1") == 0;
 }

@@ -7,8 +7,8 @@
 namespace kestrum {
 
 // Shows a modal message box with one OK button, the system cursor visible
-// while it is up. In non-interactive mode (KESTRUM_NONINTERACTIVE=1), or when
-// no display can show it, the message goes to standard error and the log
+// while it is up. In non-interactive mode (KESTRUM_NONINTERACTIVE=1, and
+// always in a game check), or when no display can show it, the message goes to standard error and the log
 // instead and the call returns at once.
 void ShowMessage(const char* caption, const char* text);
 // The fatal message of the world checks and table limits.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/check_mode.h"
 #include "engine/base/text.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/frame.h"
@@ -96,6 +97,8 @@ void LoadCurrentNode() {
 }
 
 void BuildCurrentNodeLists() {
+  // A game check switches views with no window: there are no lists.
+  if (CheckMode()) return;
   const NodeRecord& node = GetCurrNode();
   std::vector<HotSpot> spots;
   const int count = node.object_count < kObjectCapacity ? node.object_count : kObjectCapacity - 1;

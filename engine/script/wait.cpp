@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/base/check_mode.h"
 #include "engine/platform/platform.h"
 
 namespace kestrum {
@@ -18,8 +19,9 @@ void SetFrameHook(void (*run_frame)()) { g_run_frame = run_frame; }
 bool FrameHookInstalled() { return g_run_frame != nullptr; }
 
 WaitEnd WaitWhile(const std::function<bool()>& holds) {
-  // Without a frame function nothing could end a wait on a looping sound.
-  if (g_run_frame == nullptr) return WaitEnd::Done;
+  // Without a frame function nothing could end a wait on a looping sound;
+  // a check runs no frames at all.
+  if (g_run_frame == nullptr || CheckMode()) return WaitEnd::Done;
   for (;;) {
     if (QuitRequested()) return WaitEnd::Closed;
     if (!holds()) return WaitEnd::Done;

@@ -42,4 +42,10 @@ void RegisterApi(lua_State* L) {
     for (const ApiFunction& entry : *family) lua_register(L, entry.name, entry.function);
 }
 
+std::vector<ApiFunction> ApiFunctions() {
+  std::vector<ApiFunction> functions;
+  for (const ApiFamily* family : kFamilies) functions.insert(functions.end(), family->begin(), family->end());
+  return functions;
+}
+
 }  // namespace kestrum

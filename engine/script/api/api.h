@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "engine/script/lua.h"
 
@@ -19,6 +20,9 @@ using ApiFamily = std::span<const ApiFunction>;
 
 // Registers each function as a global of the same name, without upvalues.
 void RegisterApi(lua_State* L);
+
+// Every function RegisterApi registers, in registration order.
+std::vector<ApiFunction> ApiFunctions();
 
 // The engine's life as the script drives it: ksInit, ksRun and ksTerminate
 // (which does not return). It lives above the script functions, so the
