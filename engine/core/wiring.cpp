@@ -18,6 +18,7 @@
 #include "engine/script/actions.h"
 #include "engine/script/api/api.h"
 #include "engine/script/wait.h"
+#include "engine/ui/choice_view.h"
 #include "engine/ui/inventory_pass.h"
 #include "engine/ui/journal.h"
 #include "engine/ui/key_commands.h"
@@ -35,9 +36,8 @@ namespace {
 // in InstallHooks and deletes its line here.
 constexpr const char* kAwaited[] = {
     "state pass MENU_VIEW",        // menus and dialogs
-    "state pass CHOICE_VIEW",      // choice lists
     "pointer input MENU_VIEW",     // menus
-    "pointer input CHOICE_VIEW",   // dialogs and choice lists
+    "pointer input dialog",        // the menu's yes/no dialogs
 };
 
 struct Hook {
@@ -86,7 +86,7 @@ std::vector<Hook> DeclaredHooks() {
       {"state pass JOURNAL_VIEW", GetStatePass(JOURNAL_VIEW) != nullptr},
       {"state pass CUTSCENE", GetStatePass(CUTSCENE) != nullptr},
       {"pointer input MENU_VIEW", inputs.menu != nullptr},
-      {"pointer input CHOICE_VIEW", inputs.dialog != nullptr},
+      {"pointer input dialog", inputs.dialog != nullptr},
       {"pointer input JOURNAL_VIEW", inputs.journal != nullptr},
       {"pointer close journal", inputs.close_journal != nullptr},
   };
@@ -132,6 +132,7 @@ void InstallHooks() {
   SetStatePass(CUTSCENE, DrawCutscenePass);
   SetStatePass(INVENTORY_VIEW, DrawInventoryPass);
   SetStatePass(JOURNAL_VIEW, DrawJournalPass);
+  SetStatePass(CHOICE_VIEW, DrawChoicePass);
   SetSubtitleStep(DrawSubtitles);
   ScreenInputs inputs;
   inputs.journal = JournalInput;

@@ -21,6 +21,7 @@ void LoadCursor(int code, const char* name);
 // (22 also over an inventory item), the wait symbol, the four slideshow turn
 // arrows, and from 64 + item ID the icon of a held item.
 constexpr int CURSOR_DEFAULT = 19;
+constexpr int CURSOR_LIST = 20;  // an object cursor, also over a choice list
 constexpr int CURSOR_INVENTORY_ITEM = 22;
 constexpr int CURSOR_WAIT = 57;
 constexpr int CURSOR_TURN_FIRST = 58;  // 58-61: turn zones 1-4 (left, right, up, down)

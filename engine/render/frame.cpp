@@ -28,6 +28,8 @@ constexpr int kStateCount = JOURNAL_VIEW - NODE_VIEW + 1;
 // Every variable here is main-thread state.
 // Stepped by the frame function's update; marked by view loads (MarkLoad).
 FrameMeter g_meter;
+// Counted by MeterFrame.
+std::uint32_t g_frame_count = 0;
 // Written through SetInterfaceLocked (the script's input lock) and SetBusy
 // (the busy-cursor frame); read when the frame view is taken.
 bool g_interface_locked = false;
@@ -128,6 +130,7 @@ bool FrameMeter::Frame(std::uint32_t now) {
 float FrameMeter::SpeedFactor() const { return float(60.0 / (sum_ / samples_)); }
 
 void MeterFrame(std::uint32_t now) {
+  ++g_frame_count;
   if (g_meter.Frame(now)) SetSpeedFactor(g_meter.SpeedFactor());
 }
 
@@ -135,6 +138,8 @@ void SetInterfaceLocked(bool locked) { g_interface_locked = locked; }
 bool InterfaceLocked() { return g_interface_locked; }
 void SetBusy(bool busy) { g_busy = busy; }
 bool Busy() { return g_busy; }
+
+std::uint32_t FrameCount() { return g_frame_count; }
 
 void MarkLoad() { g_meter.MarkLoad(); }
 const char* FramesPerSecondText() { return g_meter.FpsText(); }
@@ -193,7 +198,8 @@ void StepView(int state) {
   if (state != NODE_VIEW && state != PREVIOUS) return;
   if (!FreeLook() || GetSettings().slideshow) return;
   StepCamera(CursorX(), CursorY());
-  if (PointerHeldAtCentre(state)) PullPointerToCentre();
+  // Under the input lock the pointer stays where the player left it.
+  if (PointerHeldAtCentre(state) && !InputLocked()) PullPointerToCentre();
 }
 
 void DrawFrame(const FrameView& view) {

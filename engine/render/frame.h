@@ -95,6 +95,9 @@ class FrameMeter {
 // The engine's frame meter: counts this frame and, when a second was
 // measured, sets `speed_factor`. `now` is the tick count in ms.
 void MeterFrame(std::uint32_t now);
+// Frames metered since the program started: every pass of the frame
+// function counts one (snapshot frames do not).
+std::uint32_t FrameCount();
 // Starts a new measuring second, so the second in which a view switch
 // loaded textures does not count.
 void MarkLoad();

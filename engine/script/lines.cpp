@@ -3,12 +3,30 @@
 #include <cstring>
 #include <new>
 
+#include "engine/audio/music.h"
 #include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/base/text.h"
+#include "engine/script/actions.h"
 #include "engine/script/handlers.h"
+#include "engine/script/wait.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
+
+namespace {
+
+constexpr int kVoiceChannel = 13;
+
+// How many scripts are playing, one inside another; the music is ducked
+// while any is. Main thread.
+int g_playing = 0;
+
+void ShowText(const char* text) {
+  if (auto show_text = GetActionEffects().show_text) show_text(text);
+}
+
+}  // namespace
 
 void ScriptAdd(const char* voice, const char* text, int optional) {
   if (voice == nullptr) voice = "";
@@ -34,6 +52,28 @@ void ScriptAdd(const char* voice, const char* text, int optional) {
   CopyText(line->text, text);
   line->optional = optional;
   ++script.line_count;
+}
+
+void PlayScript(const char* name) {
+  const int id = RetrieveID(SCRIPT, name);
+  if (id == 0) return;
+  Bind(SCRIPT, id);
+  if (g_playing++ == 0) DuckMusic();
+  for (int i = 0; i < kScriptLineCapacity; ++i) {
+    // The record is read afresh for every line: a handler running during a
+    // line may have added lines to it.
+    const ScriptRecord& script = RecordOf<ScriptRecord>(id);
+    if (i >= script.line_count || script.lines[i] == nullptr) break;
+    const ScriptLine& line = *script.lines[i];
+    if (line.optional != 0 && !GetSettings().hints) continue;
+    char text[kMessageSize];
+    CopyText(text, line.text);
+    FxPlayEx(kVoiceChannel, line.voice, false);
+    if (text[0] != '\0') ShowText(text);
+    if (WaitForChannel(kVoiceChannel) == WaitEnd::Closed) break;
+  }
+  if (--g_playing == 0) RestoreMusic();
+  ShowText("");
 }
 
 void ChoiceAdd(const char* text, const char* function) {

@@ -15,6 +15,7 @@
 #include "engine/script/actions.h"
 #include "engine/script/flow_flags.h"
 #include "engine/script/reactions.h"
+#include "engine/ui/choice_view.h"
 #include "engine/ui/hints.h"
 #include "engine/ui/inventory_pass.h"
 #include "engine/world/building.h"
@@ -123,15 +124,23 @@ void CloseOverlay() {
   if (sound[0] != '\0') FxPlay(sound);
 }
 
+// The CHOICE_VIEW list answers a yes/no dialog of the menu when it lies
+// over the menu, else a choice.
+void ListInput(int x, int y, int click) {
+  if (GetPreviousState() == MENU_VIEW) {
+    if (g_inputs.dialog != nullptr) g_inputs.dialog(x, y, click);
+    return;
+  }
+  ChoiceInput(x, y, click);
+}
+
 void LeftClick(int state, int x, int y) {
   switch (state) {
     case INVENTORY_VIEW: InventoryInput(x, y, 1); return;
     case MENU_VIEW:
       if (g_inputs.menu != nullptr) g_inputs.menu(x, y, 1);
       return;
-    case CHOICE_VIEW:
-      if (g_inputs.dialog != nullptr) g_inputs.dialog(x, y, 1);
-      return;
+    case CHOICE_VIEW: ListInput(x, y, 1); return;
     case JOURNAL_VIEW:
       if (g_inputs.journal != nullptr) g_inputs.journal(x, y, 1);
       return;
@@ -177,9 +186,7 @@ void Hover(int state, int x, int y) {
     case MENU_VIEW:
       if (g_inputs.menu != nullptr) g_inputs.menu(x, y, 0);
       break;
-    case CHOICE_VIEW:
-      if (g_inputs.dialog != nullptr) g_inputs.dialog(x, y, 0);
-      break;
+    case CHOICE_VIEW: ListInput(x, y, 0); break;
     case JOURNAL_VIEW:
       if (g_inputs.journal != nullptr) g_inputs.journal(x, y, 0);
       break;

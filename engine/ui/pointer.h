@@ -44,7 +44,9 @@ int InventoryInput(int x, int y, int click);
 // journal also closes on the right button.
 struct ScreenInputs {
   void (*menu)(int x, int y, int click) = nullptr;
-  void (*dialog)(int x, int y, int click) = nullptr;  // yes/no, choice lists
+  // The yes/no dialogs over the menu (CHOICE_VIEW with MENU_VIEW below);
+  // a choice's list takes the pointer itself (engine/ui/choice_view.h).
+  void (*dialog)(int x, int y, int click) = nullptr;
   void (*journal)(int x, int y, int click) = nullptr;
   void (*close_journal)() = nullptr;
 };

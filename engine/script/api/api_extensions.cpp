@@ -1,7 +1,8 @@
 // The engine's own script functions for tours and tests: capture the next
-// presented frame; face the camera to a side of the node at once; hold the
-// effect clock at a moment; save and load a game without the menus; write a
-// part of the world to the log.
+// presented frame; face the camera to a side of the node at once, or read
+// where it faces; count frames and milliseconds; hold the effect clock at a
+// moment; save and load a game without the menus; write a part of the world
+// to the log.
 #include <cstdint>
 
 #include "engine/base/log.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
+#include "engine/render/frame.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
 #include "engine/world/world.h"
@@ -38,6 +40,23 @@ int ksCamera(lua_State* L) {
   const int side = ArgInt(L, 1);
   if (side >= 1 && side <= 6) SetCamera(kSides[side - 1].yaw, kSides[side - 1].pitch);
   return 0;
+}
+
+// ksCameraGet () -> yaw, pitch: where the camera faces now.
+int ksCameraGet(lua_State* L) {
+  float yaw = 0, pitch = 0;
+  GetCamera(yaw, pitch);
+  lua_pushnumber(L, yaw);
+  lua_pushnumber(L, pitch);
+  return 2;
+}
+
+// ksFrameClock () -> frames, milliseconds: the frames run since the program
+// started and the tick clock, so a script can time what it waits for.
+int ksFrameClock(lua_State* L) {
+  lua_pushnumber(L, FrameCount());
+  lua_pushnumber(L, TickCount());
+  return 2;
 }
 
 // ksEffectClock (milliseconds): lightning and flicker show the moment that
@@ -72,6 +91,8 @@ int ksDumpWorld(lua_State* L) {
 const ApiFunction kFunctions[] = {
     {"ksScreenshot", ksScreenshot},
     {"ksCamera", ksCamera},
+    {"ksCameraGet", ksCameraGet},
+    {"ksFrameClock", ksFrameClock},
     {"ksEffectClock", ksEffectClock},
     {"ksSaveGame", ksSaveGame},
     {"ksLoadGame", ksLoadGame},

@@ -1,7 +1,9 @@
-// Script functions that build scripted lines and choice lists.
+// Script functions of scripted lines and choice lists: building them,
+// playing a script's lines, showing a choice.
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
 #include "engine/script/lines.h"
+#include "engine/ui/choice_view.h"
 
 namespace kestrum {
 
@@ -27,11 +29,23 @@ int ksChoiceClear(lua_State*) {
   return 0;
 }
 
+int ksScriptGo(lua_State* L) {
+  PlayScript(ArgString(L, 1));
+  return 0;
+}
+
+int ksChoiceGo(lua_State* L) {
+  ShowChoice(ArgString(L, 1));
+  return 0;
+}
+
 const ApiFunction kFunctions[] = {
     {"ksScriptAdd", ksScriptAdd},
     {"ksChoiceAdd", ksChoiceAdd},
     {"ksChoiceRemove", ksChoiceRemove},
     {"ksChoiceClear", ksChoiceClear},
+    {"ksScriptGo", ksScriptGo},
+    {"ksChoiceGo", ksChoiceGo},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/render/view_switch.h"
 #include "engine/script/api/api.h"
 #include "engine/script/api/args.h"
+#include "engine/ui/flow_control.h"
 
 namespace kestrum {
 
@@ -14,8 +15,15 @@ int ksSwitch(lua_State* L) {
   return 0;
 }
 
+// ksLookAt (direction, mode): direction 1-6, at once (1) or turning (2).
+int ksLookAt(lua_State* L) {
+  LookAt(ArgInt(L, 1), ArgInt(L, 2));
+  return 0;
+}
+
 const ApiFunction kFunctions[] = {
     {"ksSwitch", ksSwitch},
+    {"ksLookAt", ksLookAt},
 };
 
 }  // namespace
