@@ -11,14 +11,20 @@ namespace kestrum {
 namespace {
 
 // The choice whose entries the list shows, so that the click answers it
-// even when the script has bound another choice meanwhile. Main thread.
+// even when the script has bound another choice meanwhile; and the state
+// below the view the list opened over, which that view gets back when the
+// list closes (an inventory or an overlay still knows where it leads back
+// to). Main thread.
 int g_shown = 0;
+int g_opened_over = 0;
+int g_below = 0;
 
 // The answer's way out: the list goes and the cursor is the arrow again
 // before the answer's function runs (which may show the list anew).
 void CloseChoiceList() {
   ClearList();
   g_shown = 0;
+  if (g_opened_over != 0) RestoreStates(g_opened_over, g_below);
   SetCursor(CURSOR_DEFAULT);
 }
 
@@ -39,7 +45,11 @@ void ShowChoice(const char* name) {
   g_shown = id;
   // Shown again over itself (from a timer, say), the list keeps the state it
   // opened on, so an answer still returns there.
-  if (GetState() != CHOICE_VIEW) SetState(CHOICE_VIEW);
+  if (GetState() != CHOICE_VIEW) {
+    g_opened_over = GetState();
+    g_below = GetPreviousState();
+    SetState(CHOICE_VIEW);
+  }
   SetCursor(CURSOR_LIST);
   ChoiceInput(CursorX(), CursorY(), 0);
 }

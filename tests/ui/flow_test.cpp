@@ -1,6 +1,7 @@
 // Holding the player back and the script waiting, through the real program
 // with real X input: sleeps (with a nested one and one cut short by Escape),
-// animated turns, the input lock, and a choice list answered by clicks.
+// animated turns, the input lock, and choice lists answered by clicks, one
+// of them over an overlay.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,7 @@ for face, side in ipairs({'n', 's', 'w', 'e', 'up', 'down'}) do
 end
 ksCreate(OBJECT, 'bell') ksPlace(0, 0, 1024, 1024, 1) ksOnClick(31, 'bell')
 ksEnd(NODE) ksEnd(ROOM)
+ksCreate(OVERLAY, 'note') ksOverlay('note.tga', '', '')
 
 ksCreate(CHOICE, 'answers')
 ksChoiceAdd('First answer', 'first')
@@ -41,7 +43,17 @@ function second()
   ksChoiceGo('answers')
   mark('again')
 end
-function third() print('third') end
+-- A choice shown over an overlay (by a timer of the room) gives the overlay
+-- back when answered, and the overlay still closes to the node.
+function third()
+  print('third')
+  ksSwitch(OVERLAY, 'note')
+  ksTimerCreate(4, 1, 'ask')
+end
+function ask()
+  ksChoiceGo('answers')
+  mark('asked')
+end
 
 function nested()
   ksSleep(1)
@@ -91,14 +103,28 @@ function start()
   mark('locked')
 end
 function unlock() ksUnlock() print('unlocked') mark('unlocked') end
+local rings = 0
 function bell()
   print('bell')
   ksChoiceGo('answers')
-  mark('choice')
+  rings = rings + 1
+  mark('choice' .. rings)
 end
 ksTimerCreateGlobal(1, 1, 'start')
 ksRun()
 )";
+
+// A 64 x 64 TGA of one colour.
+std::string SolidTga(int r, int g, int b) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = 64;
+  bytes[14] = 64;
+  bytes[16] = 32;
+  bytes[17] = 0x28;  // top-left origin, 8 alpha bits
+  for (int i = 0; i < 64 * 64; ++i) bytes += {char(b), char(g), char(r), char(0xFF)};
+  return bytes;
+}
 
 // Cyan text on the black band below the picture, and its brighter form.
 bool ListText(int r, int g, int b) { return r < 100 && g > 120 && b > 120; }
@@ -120,6 +146,7 @@ TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
     const std::string name = std::string("gate_") + side + ".jpg";
     game.CopyIn(faces + name, name);
   }
+  game.Write("note.tga", SolidTga(240, 220, 160));
   game.Write("main.ks", kScript);
 
   bool played = false;
@@ -140,7 +167,7 @@ TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
     if (!test::WaitForFile(game, "unlocked")) return;
     Pause(300);
     player.Click(1);  // the bell: the choice list
-    if (!test::WaitForFile(game, "choice")) return;
+    if (!test::WaitForFile(game, "choice1")) return;
     Pause(400);
     list = player.Grab();
     player.MoveTo(200, 737);  // over the second line
@@ -153,7 +180,15 @@ TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
     Pause(400);
     again = player.Grab();
     player.ClickAt(200, 752, 1);  // now the lower of two: the third answer
+    if (!test::WaitForFile(game, "asked")) return;
     Pause(400);
+    player.ClickAt(200, 737, 1);  // over the overlay: the first answer
+    Pause(500);
+    player.ClickAt(512, 384, 1);  // closes the overlay
+    Pause(1000);
+    player.Click(1);  // the bell again
+    if (!test::WaitForFile(game, "choice2")) return;
+    Pause(300);
     played = true;
     player.Close();
   });
@@ -179,7 +214,9 @@ TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
             "unlocked\n"
             "bell\n"
             "second\n"
-            "third\n")
+            "third\n"
+            "first\n"
+            "bell\n")
       << "sleeps of at least one frame, a nested sleep unwinding first, Escape ending a sleep without "
          "reaching the keys (which would end the game), turns the short way, clicks dropped under the "
          "lock, the fourth line doing nothing";
