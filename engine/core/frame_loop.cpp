@@ -1,6 +1,7 @@
 #include "engine/core/frame_loop.h"
 
 #include "engine/persist/saved_game.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/platform.h"
 #include "engine/render/crossfade.h"
 #include "engine/render/debug_overlay.h"
@@ -40,6 +41,8 @@ void RunFrame() {
     // frame the fade ends.
     AdvanceCrossFade();
     StepView(GetState());
+    // Tab held shows the hot spots; nothing about it is stored.
+    SetHotSpotReveal(KeyHeld(VK_TAB));
     if (g_steps.hover != nullptr) g_steps.hover();
     if (g_steps.effects != nullptr) g_steps.effects(now);
     if (g_steps.video != nullptr) g_steps.video();

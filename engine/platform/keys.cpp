@@ -83,4 +83,16 @@ int VirtualKeyFor(int sdl_keycode, int sdl_scancode) {
   return 0;
 }
 
+bool KeyHeld(int virtual_key) {
+  if (virtual_key == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (state[scancode] == 0) continue;
+    const SDL_Scancode code = static_cast<SDL_Scancode>(scancode);
+    if (VirtualKeyFor(SDL_GetKeyFromScancode(code), code) == virtual_key) return true;
+  }
+  return false;
+}
+
 }  // namespace kestrum

@@ -59,4 +59,9 @@ enum VirtualKey {
 // gives its own codes whatever the Num Lock state.
 int VirtualKeyFor(int sdl_keycode, int sdl_scancode);
 
+// Whether a key with that virtual-key code is held down, as the last event
+// pump left the keyboard (a window that loses the focus lets go of every
+// key); false without a window.
+bool KeyHeld(int virtual_key);
+
 }  // namespace kestrum

@@ -34,6 +34,8 @@ std::uint32_t g_frame_count = 0;
 // (the busy-cursor frame); read when the frame view is taken.
 bool g_interface_locked = false;
 bool g_busy = false;
+// Written by the frame's update step; read when the frame view is taken.
+bool g_hot_spot_reveal = false;
 // The time of the last alternate-control pull; the view step's own.
 std::uint32_t g_last_pull = 0;
 // Render's own passes from the start; the composition root installs the
@@ -175,13 +177,17 @@ FrameView CurrentFrameView() {
   const int state = GetState();
   const Settings& settings = GetSettings();
   const bool centre = PointerHeldAtCentre(state);
+  const bool revealed = g_hot_spot_reveal && (state == NODE_VIEW || state == ZOOM_VIEW);
   return {state,
           GetPreviousState(),
           centre ? settings.width / 2 : CursorX(),
           centre ? settings.height / 2 : CursorY(),
           g_interface_locked,
-          g_busy};
+          g_busy,
+          settings.hot_spot_display != 0 || revealed};
 }
+
+void SetHotSpotReveal(bool held) { g_hot_spot_reveal = held; }
 
 void SetStatePass(int state, StatePass pass) {
   if (IsState(state)) g_passes[state - NODE_VIEW] = pass;

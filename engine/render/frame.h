@@ -17,6 +17,9 @@ struct FrameView {
   int cursor_y;        // pixels, y from the top
   bool interface_locked;  // no cursor (nor interface text, debug lines)
   bool busy;              // ...unless busy: then the busy cursor shows
+  // Hot spots drawn visibly: with hot_spot_display, or while the reveal
+  // key is held in the node or zoom view.
+  bool hot_spots_shown;
 };
 
 // The view as the engine stands now.
@@ -27,6 +30,10 @@ FrameView CurrentFrameView();
 // back to the centre and the cursor is drawn there, so that is where it
 // points. Everywhere else the cursor is drawn where the pointer is.
 bool PointerHeldAtCentre(int state);
+
+// Whether the player holds the key that reveals the hot spots, as the
+// frame's update step last read it. Never stored in the settings or saved.
+void SetHotSpotReveal(bool held);
 
 // Frame start (clear, colour, projection), the view state's pass, then the
 // interface: the interface text (subtitles and feedback text, not over a

@@ -12,13 +12,13 @@
 
 namespace kestrum {
 
-void DrawNodePass(const FrameView&) {
+void DrawNodePass(const FrameView& view) {
   ApplyCamera();
   glBlendFunc(GL_ONE, GL_ONE);
   const WindowRect opening = MaskOpeningOnScreen();
   DrawEffectLayers(CallMaskList, &opening);
   DrawViewStep(ViewSource{});
-  CallHotSpotList();
+  if (view.hot_spots_shown) DrawHotSpots();
   Begin2D();
   DrawGamma();
   DrawCrossFade();

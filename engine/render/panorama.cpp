@@ -243,21 +243,13 @@ void BuildNodeLists(const std::vector<HotSpot>& spots) {
   DrawBox(BOX_FACES);
   glEndList();
 
-  const Settings& settings = GetSettings();
+  // Whether the spots show is the frame's to say, so the list holds only
+  // what picking needs.
+  const int half = GetSettings().image_size / 2;
   glNewList(g_hot_spot_list, GL_COMPILE);
-  // Replaying the list in a normal frame must leave the picture unchanged
-  // (or, with hot spots shown, add plain cyan), and leave no state behind.
-  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
   glInitNames();
-  glDisable(GL_TEXTURE_2D);
-  glBlendFunc(GL_ZERO, GL_ONE);
-  if (settings.hot_spot_display) {
-    glBlendFunc(GL_ONE, GL_ONE);
-    glColor3f(0.5f, 1.0f, 1.0f);
-  }
   for (const HotSpot& spot : spots)
-    if (spot.face >= 1 && spot.face <= 6) AddHotSpotQuad(spot, settings.image_size / 2);
-  glPopAttrib();
+    if (spot.face >= 1 && spot.face <= 6) AddHotSpotQuad(spot, half);
   glEndList();
 }
 
@@ -320,8 +312,14 @@ void CallPanoramaList() {
 void CallMaskList() {
   if (g_mask_list != 0) glCallList(g_mask_list);
 }
-void CallHotSpotList() {
-  if (g_hot_spot_list != 0) glCallList(g_hot_spot_list);
+void DrawHotSpots() {
+  if (g_hot_spot_list == 0) return;
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glColor3f(0.5f, 1.0f, 1.0f);
+  glCallList(g_hot_spot_list);
+  glPopAttrib();
 }
 
 int PickHotSpot(int x, int y) {

@@ -43,7 +43,8 @@ void DrawBox(int base);
 // sky is shown, until it has moved a quarter of it.
 void AdvanceGradientShift();
 // Recompiles the mask and panorama lists from the slots as loaded now, and
-// the hot-spot list from the given spots (list order decides overlaps).
+// the hot-spot list (the quads with their selection names, and no state of
+// their own) from the given spots (list order decides overlaps).
 void BuildNodeLists(const std::vector<HotSpot>& spots);
 
 // A rectangle of the window in pixels, origin bottom-left.
@@ -59,7 +60,9 @@ WindowRect MaskOpeningOnScreen();
 
 void CallPanoramaList();
 void CallMaskList();
-void CallHotSpotList();
+// The hot-spot quads in plain cyan added to the picture: the hot spots made
+// visible. Otherwise the list is only picked, never drawn.
+void DrawHotSpots();
 
 // The selection name of the first hot spot under window position (x, y),
 // y from the top, with the camera as last applied; 0 when none.

@@ -13,4 +13,8 @@ namespace kestrum {
 // the zoom mask always takes the first span.
 void DrawPictureQuad(int slot);
 
+// A zoom object's rectangle is given in the zoom picture's 800 x 600 units;
+// on screen (window pixels, y from the top) each unit is this many pixels.
+constexpr float kZoomUnitScale = 1.28f;
+
 }  // namespace kestrum

@@ -12,6 +12,7 @@
 #include "engine/render/feedback_text.h"
 #include "engine/render/frame.h"
 #include "engine/render/panorama.h"
+#include "engine/render/picture_quad.h"
 #include "engine/script/actions.h"
 #include "engine/script/flow_flags.h"
 #include "engine/script/reactions.h"
@@ -33,7 +34,6 @@ ScreenInputs g_inputs;
 // cell does not start the text again; 0 over anything else. Main thread.
 int g_described = 0;
 
-constexpr float kZoomScale = 1.28f;
 constexpr float kSlideshowFadeStart = 0.75f;
 
 // Hover cursor codes of objects and the shapes they show; other codes
@@ -195,10 +195,10 @@ void Hover(int state, int x, int y) {
 }
 
 bool InZoomRectangle(const ObjectRecord& object, int x, int y) {
-  const float left = float(object.x) * kZoomScale;
-  const float top = float(object.y) * kZoomScale;
-  const float right = float(object.x + object.width) * kZoomScale;
-  const float bottom = float(object.y + object.height) * kZoomScale;
+  const float left = float(object.x) * kZoomUnitScale;
+  const float top = float(object.y) * kZoomUnitScale;
+  const float right = float(object.x + object.width) * kZoomUnitScale;
+  const float bottom = float(object.y + object.height) * kZoomUnitScale;
   return float(x) >= left && float(x) <= right && float(y) >= top && float(y) <= bottom;
 }
 

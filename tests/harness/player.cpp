@@ -64,6 +64,12 @@ void Player::Key(const std::string& key) const {
   Run("xdotool windowfocus --sync " + window_ + " key " + key);
 }
 
+void Player::KeyDown(const std::string& key) const {
+  Run("xdotool windowfocus --sync " + window_ + " keydown " + key);
+}
+
+void Player::KeyUp(const std::string& key) const { Run("xdotool windowfocus --sync " + window_ + " keyup " + key); }
+
 Picture Player::Grab() const { return Picture(Output(display_, "import -window " + window_ + " -depth 8 ppm:-")); }
 
 void Player::Close() const { Run("xdotool windowclose " + window_); }

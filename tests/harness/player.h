@@ -47,6 +47,9 @@ class Player {
   void ClickAt(int x, int y, int button) const;
   // A key press and release on the focused window (an xdotool key name).
   void Key(const std::string& key) const;
+  // The key pressed and held, then let go.
+  void KeyDown(const std::string& key) const;
+  void KeyUp(const std::string& key) const;
   // What the window shows now (empty when it cannot be read).
   Picture Grab() const;
   void Close() const;

@@ -224,10 +224,16 @@ ksTimerCreateGlobal(1, 1, 'ready')
 ksRun()
 )";
 
+// Holding Tab reveals the hot spots: the node's quads added in cyan, the
+// zoom's enabled rectangles outlined; letting go hides them again.
+bool Cyan(int r, int g, int b) { return r > 90 && r < 170 && g > 235 && b > 235; }
+bool Saturated(int, int g, int b) { return g > 245 && b > 245; }
+
 // A zoom is clicked by rectangles: the first attached of two overlapping
 // ones, never a disabled one nor one in the bands above and below the
 // picture; an overlay opened from it closes on a click. Outside the node
 // view the cursor is drawn where the pointer is, alternate control or not.
+// The hot spots show while Tab is held, in the node and in the zoom.
 TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
@@ -240,7 +246,7 @@ TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
   game.Write("main.ks", kZoomScript);
 
   bool played = false;
-  Picture pointer;
+  Picture pointer, node_plain, node_revealed, node_hidden, zoom_revealed, zoom_hidden;
   std::thread player_thread([&] {
     if (!test::WaitForLog(game, "Entering main loop...")) return;
     Player player;
@@ -248,9 +254,22 @@ TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
     player.MoveTo(512, 384);
     if (!test::WaitForFile(game, "ready")) return;
     Pause(300);
+    node_plain = player.Grab();
+    player.KeyDown("Tab");
+    Pause(300);
+    node_revealed = player.Grab();
+    player.KeyUp("Tab");
+    Pause(300);
+    node_hidden = player.Grab();
     player.Click(1);  // the desk: into the zoom
     if (!test::WaitForLog(game, "Switching to ZOOM drawer...")) return;
     Pause(1000);
+    player.KeyDown("Tab");
+    Pause(300);
+    zoom_revealed = player.Grab();
+    player.KeyUp("Tab");
+    Pause(300);
+    zoom_hidden = player.Grab();
     player.ClickAt(512, 400, 3);  // nothing carried: no inventory
     Pause(300);
     player.ClickAt(128, 210, 1);  // the disabled object
@@ -284,6 +303,19 @@ TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
   ASSERT_FALSE(pointer.empty());
   EXPECT_GT(pointer.Share(800, 300, 815, 330, [](int r, int g, int b) { return r + g + b > 600; }), 0.05);
   EXPECT_LT(pointer.Share(490, 370, 530, 400, [](int r, int g, int b) { return r + g + b > 600; }), 0.01);
+
+  // The desk covers the front face: held, Tab adds cyan to all of it.
+  ASSERT_FALSE(node_revealed.empty() || node_plain.empty() || node_hidden.empty());
+  EXPECT_GT(node_revealed.Share(100, 150, 400, 300, Saturated), 0.95) << "the desk's hot spot shows";
+  EXPECT_LT(node_plain.Share(100, 150, 400, 300, Saturated), 0.5) << "hot spots are hidden by default";
+  EXPECT_LT(node_hidden.Share(100, 150, 400, 300, Saturated), 0.5) << "and hidden again when Tab is let go";
+  // On the black zoom: the lid's left edge (x 384, rows 338 to 466) is
+  // outlined, the disabled object's (x 64, rows 146 to 274) is not.
+  ASSERT_FALSE(zoom_revealed.empty() || zoom_hidden.empty());
+  EXPECT_GT(zoom_revealed.Share(382, 360, 389, 440, Cyan), 0.2) << "the lid's rectangle is outlined";
+  EXPECT_GT(zoom_revealed.Share(300, 718, 700, 726, Cyan), 0.1) << "the floor's rectangle is outlined";
+  EXPECT_EQ(zoom_revealed.Share(60, 170, 70, 250, Cyan), 0) << "a disabled object shows nothing";
+  EXPECT_EQ(zoom_hidden.Share(382, 360, 389, 440, Cyan), 0) << "the outlines go when Tab is let go";
 }
 
 }  // namespace
