@@ -4,7 +4,8 @@
 // enter and exit handlers and its timers. A handler leads wherever its text
 // (and the text of the functions it calls) switches with literal names, to
 // the nodes it names in ksSetLastVisited, and on into the handlers it
-// installs (timers, clicks, choices). Global timers, choices, the
+// installs (timers, clicks, choices); a name it computes may be any place
+// of its kind. Global timers, choices, the
 // inventory's reactions and the menu's handlers can run anywhere, so they
 // lead on from the start.
 #include <deque>
@@ -36,6 +37,10 @@ class Reach {
     pending_.push_back({kind, id, room});
   }
   void SwitchTo(int kind, const std::string& name, int room);
+  // A switch to a name the handler computes (no literal) may go to any
+  // place of its kind (any kind when that is computed too): all of them
+  // count as reached and lead on.
+  void SwitchToAny(int kind);
   void Handler(const std::string& name, int room);
   void Objects(const std::int32_t* list, int count, int room);
   void Expand(const Place& place);
@@ -44,6 +49,7 @@ class Reach {
   std::set<std::pair<int, int>> reached_;
   std::set<std::pair<std::string, int>> handlers_;
   std::deque<Place> pending_;
+  std::set<int> any_;  // kinds switched to by computed names
 };
 
 void Reach::SwitchTo(int kind, const std::string& name, int room) {
@@ -64,6 +70,19 @@ void Reach::SwitchTo(int kind, const std::string& name, int room) {
   }
 }
 
+void Reach::SwitchToAny(int kind) {
+  if (!any_.insert(kind).second) return;
+  const WorldRecord& w = World();
+  for (int r = 1; r <= std::min(w.room_count, kRoomCapacity - 1); ++r) {
+    const RoomRecord& room = w.rooms[r];
+    if (kind == ROOM) Visit(ROOM, r, r);
+    if (kind == NODE)
+      for (int i = 1; i <= std::min(room.node_count, kNodeCapacity - 1); ++i) Visit(NODE, room.room_nodes[i], r);
+    if (kind == ZOOM)
+      for (int i = 1; i <= std::min(room.zoom_count, kZoomCapacity - 1); ++i) Visit(ZOOM, room.room_zooms[i], r);
+  }
+}
+
 void Reach::Handler(const std::string& name, int room) {
   if (name.empty() || !handlers_.insert({name, room}).second) return;
   const FunctionId id = context_.globals.LuaFunction(name);
@@ -71,10 +90,20 @@ void Reach::Handler(const std::string& name, int room) {
   for (const LiteralCall* call : context_.scanner.Effects(id)) {
     const LiteralArg& first = call->Arg(1);
     const LiteralArg& second = call->Arg(2);
-    if (call->function == "ksSwitch" && first.kind == LiteralArg::Number && second.kind == LiteralArg::String)
-      SwitchTo(first.number, second.text, room);
-    else if (call->function == "ksSetLastVisited" && first.kind == LiteralArg::String)
-      SwitchTo(NODE, first.text, room);
+    if (call->function == "ksSwitch") {
+      if (first.kind != LiteralArg::Number) {
+        for (int kind : {ROOM, NODE, ZOOM}) SwitchToAny(kind);
+      } else if (second.kind == LiteralArg::String) {
+        SwitchTo(first.number, second.text, room);
+      } else {
+        SwitchToAny(first.number);
+      }
+    } else if (call->function == "ksSetLastVisited") {
+      if (first.kind == LiteralArg::String)
+        SwitchTo(NODE, first.text, room);
+      else
+        SwitchToAny(NODE);
+    }
     for (const NamedArgument& named : NamedArguments(*call))
       if (named.rule->use == Use::Handler) Handler(named.argument->text, room);
   }

@@ -219,7 +219,12 @@ const ScannedFunction& SourceScanner::Scan(FunctionId id) {
     const bool item_bind = (call.function == "ksBind" || call.function == "ksCreate") &&
                            call.Arg(1).kind == LiteralArg::Number && call.Arg(1).number == ITEM;
     if (item_bind) bound_item = call.Arg(2).kind == LiteralArg::String ? call.Arg(2).text : "";
-    if (call.function == "ksInventoryAdd" && !bound_item.empty()) result.items_added.push_back(bound_item);
+    if (call.function == "ksInventoryAdd") {
+      if (bound_item.empty())
+        result.adds_unknown_item = true;
+      else
+        result.items_added.push_back(bound_item);
+    }
     result.calls.push_back(std::move(call));
   }
   return result;

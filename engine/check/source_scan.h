@@ -37,6 +37,9 @@ struct ScannedFunction {
   std::vector<LiteralCall> calls;  // the ks* calls, in the order written
   std::vector<std::string> called;  // other names called
   std::vector<std::string> items_added;
+  // A ksInventoryAdd whose item is not a literal bound in the same text
+  // (a name in a variable, or bound by a caller): it may add any item.
+  bool adds_unknown_item = false;
 };
 
 class SourceScanner {

@@ -162,8 +162,13 @@ void CheckItems(CheckContext& context) {
   std::set<int> added;
   for (const CallRecord& record : CallLog())
     if (record.function == "ksInventoryAdd" && record.BoundBefore(ITEM) != 0) added.insert(record.BoundBefore(ITEM));
-  for (const auto& [id, body] : context.globals.bodies)
-    for (const std::string& name : context.scanner.Scan(id).items_added) added.insert(FindNamed(ITEM, name));
+  for (const auto& [id, body] : context.globals.bodies) {
+    const ScannedFunction& scanned = context.scanner.Scan(id);
+    // An item named at run time could be any of them: none is said to be
+    // out of reach rather than all of them wrongly.
+    if (scanned.adds_unknown_item) return;
+    for (const std::string& name : scanned.items_added) added.insert(FindNamed(ITEM, name));
+  }
   const WorldRecord& w = World();
   for (int i = 1; i <= std::min(w.item_count, kItemCapacity - 1); ++i) {
     if (added.count(i) != 0) continue;

@@ -247,6 +247,37 @@ TEST(GameCheck, EachPlantedFaultGetsItsLineAtTheScriptLineThatSetIt) {
   EXPECT_FALSE(game.Exists("kestrum.000"));
 }
 
+// Names a handler computes could be any: a switch through a helper may go
+// to every node, and on from there; an item bound by a parameter may be any
+// item. Nothing is called out of reach then.
+TEST(GameCheck, NamesComputedAtRunTimeLeaveNothingOutOfReach) {
+  GameFolder game;
+  game.Write("lamp.tga", Tga(32));
+  game.Write("main.lua",
+             "ksDisable(1013)\n"
+             "ksInit()\n"
+             "local function go(kind, name) ksSwitch(kind, name) end\n"
+             "local function give(name) ksBind(ITEM, name) ksInventoryAdd() end\n"
+             "function onDoor() go(NODE, 'cellar') end\n"
+             "function onShelf() give('lamp') end\n"
+             "ksCreate(ITEM, 'lamp') ksInventorySet('lamp.tga', 'A lamp.', 'No.')\n"
+             "ksCreate(ROOM, 'house') ksBegin(ROOM)\n"
+             "ksCreate(NODE, 'hall') ksBegin(NODE)\n"
+             "ksCreate(OBJECT, 'door') ksPlace(0, 0, 100, 100, 1) ksOnClick(CALL_FUNCTION, 'onDoor')\n"
+             "ksCreate(OBJECT, 'shelf') ksPlace(200, 0, 100, 100, 1) ksOnClick(CALL_FUNCTION, 'onShelf')\n"
+             "ksEnd(NODE)\n"
+             "ksCreate(NODE, 'cellar') ksBegin(NODE)\n"
+             "ksCreate(OBJECT, 'hatch') ksPlace(0, 0, 100, 100, 1) ksOnClick(ZOOM, 'crate')\n"
+             "ksEnd(NODE)\n"
+             "ksCreate(ZOOM, 'crate')\n"
+             "ksEnd(ROOM)\n"
+             "ksSwitch(ROOM, 'house')\n"
+             "ksRun()\n");
+  RunResult run = RunProgram(KestrumPath(), game.path(), Args({"--check"}));
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 TEST(GameCheck, AGameThatHaltsIsReportedUpToTheLineItStopsAt) {
   GameFolder game;
   game.Write("main.lua",
