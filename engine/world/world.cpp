@@ -211,7 +211,11 @@ void SetState(int state) {
   } else if (state == OVERLAY_VIEW) {
     // The overlay remembers the view it opened over: it is drawn over that
     // view and PREVIOUS returns to it. Opened again over itself, it keeps it.
-    if (w.state != OVERLAY_VIEW) w.previous_state = w.state;
+    // Opened from the inventory (by a reaction between two items) it takes
+    // the inventory's place over the view beneath: going back to the
+    // inventory would leave PREVIOUS naming the overlay, and leaving the
+    // inventory would open the overlay again instead of the world.
+    if (w.state != OVERLAY_VIEW && w.state != INVENTORY_VIEW) w.previous_state = w.state;
     w.state = state;
   } else {
     w.previous_state = w.state;

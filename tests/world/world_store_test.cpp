@@ -142,6 +142,15 @@ TEST_F(WorldStoreTest, PreviousAndOverlayStates) {
   SetState(PREVIOUS);
   EXPECT_EQ(GetState(), NODE_VIEW);
   EXPECT_EQ(GetPreviousState(), OVERLAY_VIEW);
+
+  // Opened from the inventory, it lies over the view beneath the inventory
+  // and closes back to that view.
+  SetState(ZOOM_VIEW);
+  SetState(INVENTORY_VIEW);
+  SetState(OVERLAY_VIEW);
+  EXPECT_EQ(GetPreviousState(), ZOOM_VIEW);
+  SetState(PREVIOUS);
+  EXPECT_EQ(GetState(), ZOOM_VIEW);
 }
 
 TEST_F(WorldStoreDeathTest, EachRoomKeepsItsZoomStack) {
