@@ -1,11 +1,13 @@
 // The engine's own script functions for tours and tests: capture the next
-// presented frame; face the camera to a side of the node at once, or read
-// where it faces; count frames and milliseconds; hold the effect clock at a
-// moment; save and load a game without the menus; write a part of the world
-// to the log.
+// presented frame; face the camera to a side of the node, or a point on it,
+// at once, or read where it faces; count frames and milliseconds; hold the
+// effect clock at a moment; save and load a game without the menus; write a
+// part of the world to the log.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/persist/saved_game.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
@@ -27,10 +29,12 @@ int ksScreenshot(lua_State* L) {
   return 0;
 }
 
-// ksCamera (side): faces side 1-6 of the node (front, back, left, right, up,
-// down) at once; other values do nothing. The pitch is the vertical part of
-// the look vector, so up and down are mirrors, each about 81 degrees off the
-// horizon.
+// ksCamera (side [, x, y]): faces side 1-6 of the node (front, back, left,
+// right, up, down) at once; other values do nothing. The pitch is the
+// vertical part of the look vector, so up and down are mirrors, each about
+// 81 degrees off the horizon. With x and y the view faces that point of the
+// side instead, in the units of ksPlace (a face IMAGE_SIZE wide), so a tour
+// can point the centre of the view, where clicks land, at a hot spot.
 int ksCamera(lua_State* L) {
   struct Direction {
     float yaw, pitch;
@@ -38,7 +42,21 @@ int ksCamera(lua_State* L) {
   static constexpr Direction kSides[6] = {{3.14f, 0},    {0, 0},        {1.57f, 0},
                                           {4.71f, 0},    {3.14f, 6.28f}, {3.14f, -6.28f}};
   const int side = ArgInt(L, 1);
-  if (side >= 1 && side <= 6) SetCamera(kSides[side - 1].yaw, kSides[side - 1].pitch);
+  if (side < 1 || side > 6) return 0;
+  if (!HasArg(L, 2)) {
+    SetCamera(kSides[side - 1].yaw, kSides[side - 1].pitch);
+    return 0;
+  }
+  // The point on the cube of half-side h, as the hot spots lie on it.
+  const float h = float(GetSettings().image_size) / 2;
+  const float x = float(ArgInt(L, 2)), y = float(ArgInt(L, 3));
+  const float points[6][3] = {{h - x, h - y, h},  {x - h, h - y, -h}, {h, h - y, x - h},
+                              {-h, h - y, h - x}, {h - x, h, y - h},  {h - x, -h, h - y}};
+  const float* p = points[side - 1];
+  // The look vector is (sin yaw, pitch, -cos yaw): a unit step across.
+  const float across = std::hypot(p[0], p[2]);
+  if (across < 1.0f) return 0;  // straight up or down has no heading
+  SetCamera(std::atan2(p[0], -p[2]), p[1] / across);
   return 0;
 }
 
