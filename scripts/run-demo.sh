@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the sample game.
+# Installs what is needed, builds, and plays Greywell, the demo adventure.
 #
 #   scripts/run-demo.sh            play in a window (needs a display)
 #   scripts/run-demo.sh --tour [DIR]
 #
-# Without a display, or with --tour, the game shows itself on a virtual
-# display: it faces every side of both places in turn, saves a picture of
-# each view into DIR (default build/tour) and ends.
+# Without a display, or with --tour, the game plays itself on a virtual
+# display: it walks the whole solution from the menu to the ending film,
+# saves and loads a game on the way, and leaves a picture of every step and
+# a contact sheet of them all in DIR (default build/tour); see
+# scripts/tour-demo.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 tour=""
 if [ "${1:-}" = "--tour" ]; then
@@ -25,25 +26,8 @@ fi
 scripts/install-deps.sh
 scripts/build.sh
 build_dir=${KESTRUM_BUILD_DIR:-build}
-game="$root/$build_dir/sample"
-kestrum="$root/$build_dir/bin/kestrum"
 
 if [ -z "$tour" ]; then
-  exec "$kestrum" "$game"
+  exec "$build_dir/bin/kestrum" "$build_dir/demo"
 fi
-
-case "$tour" in
-  /*) ;;
-  *) tour="$root/$tour" ;;
-esac
-mkdir -p "$tour"
-rm -f "$tour"/*.bmp
-
-source scripts/virtual-display.sh
-start_virtual_display
-echo "Touring the sample game on virtual display $DISPLAY..."
-LIBGL_ALWAYS_SOFTWARE=1 KESTRUM_NONINTERACTIVE=1 \
-  ALSOFT_DRIVERS=null KESTRUM_TOUR="$tour" timeout 120 "$kestrum" "$game"
-count=$(find "$tour" -name '*.bmp' | wc -l)
-echo "Saved $count views of the sample game into $tour"
-[ "$count" -eq 12 ]
+exec scripts/tour-demo.sh "$tour"
