@@ -275,7 +275,7 @@ double ChangedShare(const std::string& a, const std::string& b) {
 TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
-  const std::string faces = test::BinDir() + "/../sample/";
+  const std::string faces = test::BinDir() + "/../test-faces/";
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     std::string name = std::string("gate_") + side + ".jpg";
     game.CopyIn(faces + name, name);
@@ -368,7 +368,7 @@ auto Near(int r, int g, int b) {
 TEST(LifecycleTest, EveryHookIsInstalledAndWorldChangesReachTheScreen) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
-  const std::string faces = test::BinDir() + "/../sample/";
+  const std::string faces = test::BinDir() + "/../test-faces/";
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     std::string name = std::string("gate_") + side + ".jpg";
     game.CopyIn(faces + name, name);

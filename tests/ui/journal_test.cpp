@@ -117,7 +117,7 @@ TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(test::BinDir() + "/../sample/" + name, name);
+    game.CopyIn(test::BinDir() + "/../test-faces/" + name, name);
   }
   game.Write("book.tga", SolidTga(230, 30, 30));
   game.Write("green.tga", SolidTga(170, 235, 170));

@@ -97,7 +97,7 @@ ksRun()
 TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../sample/";
+  const std::string faces = test::BinDir() + "/../test-faces/";
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     const std::string name = std::string("gate_") + side + ".jpg";
     game.CopyIn(faces + name, name);
@@ -237,7 +237,7 @@ bool Saturated(int, int g, int b) { return g > 245 && b > 245; }
 TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../sample/";
+  const std::string faces = test::BinDir() + "/../test-faces/";
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     const std::string name = std::string("gate_") + side + ".jpg";
     game.CopyIn(faces + name, name);

@@ -209,7 +209,7 @@ TEST(CutsceneProgramTest, PicturesSoundSubtitlesEndAndEscapeThroughTheRealProgra
              "2\r\n00:00:03,000 --> 00:00:05,500\r\nGoodbye, colour bars\r\n");
   for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
     const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(BinDir() + "/../sample/" + name, name);
+    game.CopyIn(BinDir() + "/../test-faces/" + name, name);
   }
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n");
   game.Write("main.ks", kScript);
