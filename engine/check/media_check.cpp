@@ -141,9 +141,11 @@ std::vector<std::string> MediaChecker::CheckPicture(Use use, const std::string& 
   std::vector<unsigned char> bytes;
   std::int32_t type = MEDIA_NONE;
   if (!LoadResource(name.c_str(), &bytes, &type)) {
-    // A plain black view needs no file.
+    // A plain black view needs no file, nor does the engine's own font,
+    // which the journal names to write with it.
     const bool black = name == "black.jpg" && (use == Use::FacePicture || use == Use::ZoomPicture);
-    if (!black && !ArchiveUnusable()) problems.push_back(Missing(what, name));
+    const bool engine_font = name == "font_def.tga" && use == Use::FontPicture;
+    if (!black && !engine_font && !ArchiveUnusable()) problems.push_back(Missing(what, name));
     return problems;
   }
   const int side = SlotSide(use);

@@ -2,10 +2,11 @@
 // starts, a place leads on through its objects' switches, the handlers its
 // objects' clicks and reactions call, and for a room its entry node, its
 // enter and exit handlers and its timers. A handler leads wherever its text
-// (and the text of the functions it calls) switches with literal names, to
-// the nodes it names in ksSetLastVisited, and on into the handlers it
-// installs (timers, clicks, choices); a name it computes may be any place
-// of its kind. Global timers, choices, the
+// (and the text of the functions it calls) switches with literal names or
+// makes a click switch so (ksOnClick), to the nodes it names in
+// ksSetLastVisited, and on into the handlers it installs (timers, clicks,
+// choices); a name it computes may be any place of its kind. Global timers,
+// choices, the
 // inventory's reactions and the menu's handlers can run anywhere, so they
 // lead on from the start.
 #include <deque>
@@ -98,6 +99,10 @@ void Reach::Handler(const std::string& name, int room) {
       } else {
         SwitchToAny(first.number);
       }
+    } else if (call->function == "ksOnClick") {
+      // A click the handler turns into a switch (a door unlocked).
+      if (first.kind == LiteralArg::Number && second.kind == LiteralArg::String)
+        SwitchTo(first.number, second.text, room);
     } else if (call->function == "ksSetLastVisited") {
       if (first.kind == LiteralArg::String)
         SwitchTo(NODE, first.text, room);
