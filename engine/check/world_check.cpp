@@ -195,8 +195,9 @@ std::vector<std::string> CapacityLines() {
   for (int r = 1; r <= std::min(w.room_count, kRoomCapacity - 1); ++r)
     local_timers = std::max(local_timers, int(w.rooms[r].local_timer_count));
   uses.push_back({"timers of one room", {local_timers, kTimerCapacity - 1}});
+  // The one overlay a game may have is all or nothing, never crowded.
   const bool crowded = std::any_of(uses.begin(), uses.end(), [](const auto& use) {
-    return use.second.first * 5 > use.second.second * 4;
+    return use.second.second > 1 && use.second.first * 5 > use.second.second * 4;
   });
   std::vector<std::string> lines;
   if (!crowded) return lines;
