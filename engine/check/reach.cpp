@@ -6,9 +6,8 @@
 // makes a click switch so (ksOnClick), to the nodes it names in
 // ksSetLastVisited, and on into the handlers it installs (timers, clicks,
 // choices); a name it computes may be any place of its kind. Global timers,
-// choices, the
-// inventory's reactions and the menu's handlers can run anywhere, so they
-// lead on from the start.
+// choices, the inventory's reactions and the menu's handlers can run
+// anywhere, so they lead on from the start.
 #include <deque>
 #include <set>
 
