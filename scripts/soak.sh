@@ -48,11 +48,20 @@ window=""
 clicks=0
 samples=()
 deadline=$((SECONDS + seconds + 300))
+last_cycle=""
+last_change=$SECONDS
 while kill -0 "$pid" 2>/dev/null; do
   sleep 5
   [ -n "$window" ] || window=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
   c=$(cycle)
-  [ -n "$c" ] && samples+=("$c:$(rss)")
+  r=$(rss)
+  [ -n "$c" ] && [ "${r:-0}" -gt 0 ] && samples+=("$c:$r")
+  [ "$c" != "$last_cycle" ] && { last_cycle=$c; last_change=$SECONDS; }
+  if [ -n "$c" ] && [ $((SECONDS - last_change)) -gt 120 ]; then
+    echo "soak: no cycle for 2 minutes after cycle $c" >&2
+    kill -ABRT "$pid" 2>/dev/null || true
+    break
+  fi
   if [ -n "$window" ]; then
     xdotool mousemove --window "$window" 320 240 click 1 >/dev/null 2>&1 && clicks=$((clicks + 1))
   fi
