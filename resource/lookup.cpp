@@ -1,5 +1,7 @@
 #include "resource/lookup.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -186,6 +188,10 @@ std::FILE* OpenResource(const char* name, std::int32_t* media_type) {
   std::string written = std::string(g_lookup.media_directory) + name;
   std::int32_t implied = MediaTypeOfName(written.c_str());
   if (media_type != nullptr && implied != MEDIA_NONE) *media_type = implied;
+  // Only a regular file is a resource: a folder opens and measures as a
+  // huge size on Linux, and a device or pipe has no size or never ends.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   g_lookup.stream = std::fopen(path.c_str(), "rb");
   return g_lookup.stream;
 }

@@ -61,8 +61,8 @@ class ResourceLock {
 // The current stream positioned at the resource's first byte, or nullptr.
 // Archive mode: the first entry of exactly that name, type from the entry;
 // not found gives nullptr and, when asked, the type the name implies. Loose
-// mode: media directory + name, type from that path; the previous loose file
-// is closed first. A type that nothing implies leaves *media_type unchanged.
+// mode: media directory + name, type from that path, only if it names a
+// regular file; the previous loose file is closed first. A type that nothing implies leaves *media_type unchanged.
 std::FILE* OpenResource(const char* name, std::int32_t* media_type);
 
 // Archive mode: the entry's size with the stream at its data, or 0 (stream

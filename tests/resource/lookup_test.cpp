@@ -157,6 +157,20 @@ TEST_F(LookupTest, OverlongPathsAreRefused) {
   EXPECT_NE(log[0].find("ERROR | OpenResource : path too long"), std::string::npos);
 }
 
+// Found by the script-level fuzzer: ksFXPlay("\\") named the media folder
+// itself, which measured as a size of 2^63 - 1 bytes.
+TEST_F(LookupTest, AFolderIsNoLooseResource) {
+  folder_.Write("a.jpg", "a");
+  ASSERT_TRUE(OpenArchive(".\\", "", false));
+  std::vector<unsigned char> bytes;
+  for (const char* name : {"\\", "", ".", "..\\"}) {
+    EXPECT_FALSE(LoadResource(name, &bytes)) << name;
+    EXPECT_TRUE(bytes.empty());
+  }
+  EXPECT_TRUE(ResourceLog().empty()) << "a folder is missing, not too big to load";
+  EXPECT_EQ(Fetch("a.jpg"), "a");
+}
+
 TEST_F(LookupTest, AnAbsoluteArchiveNameIgnoresTheDirectory) {
   folder_.Write("engine/kestrum.res", CanonicalArchive({{"font_def.tga", 2, "font"}}));
   std::string absolute = folder_.path() + "/engine/kestrum.res";
