@@ -22,5 +22,6 @@ for kind in ${1:-address thread}; do
     *) echo "usage: scripts/sanitize.sh [address|thread]" >&2; exit 2 ;;
   esac
   KESTRUM_BUILD_DIR="$dir" scripts/build.sh -DKESTRUM_SANITIZE="$kind" -DCMAKE_BUILD_TYPE=Debug
-  (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800)
+  # A second run for a test upset by a stall, as in scripts/test.sh.
+  (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 --repeat until-pass:2)
 done

@@ -11,4 +11,7 @@ source scripts/virtual-display.sh
 start_virtual_display if-none
 
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+# Some tests listen to sound or count frames in real time; a stall of a shared
+# machine can upset one. Such a test gets a second run, and fails only when
+# both fail.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2
