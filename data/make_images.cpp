@@ -1,7 +1,7 @@
 // Draws the engine's default pictures (font, cursors, logo, rain, journal
-// page) and the effect pictures a game ships (clouds, sky gradient) as TGA
-// files. Every picture is computed from fixed numbers and one font file, so
-// the same inputs always give the same bytes.
+// page, the menu's panel and buttons) and the effect pictures a game ships
+// (clouds, sky gradient) as TGA files. Every picture is computed from fixed
+// numbers and one font file, so the same inputs always give the same bytes.
 //
 //   make_images OUTPUT_FOLDER FONT_FILE
 #include <ft2build.h>
@@ -470,6 +470,95 @@ Picture JournalPicture() {
   return picture;
 }
 
+// Lays colour (r, g, b) with opacity a (0-1) over the pixel.
+void Over(Picture& picture, int x, int y, double r, double g, double b, double a) {
+  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height || a <= 0) return;
+  std::uint8_t* p = picture.at(x, y);
+  const double under = p[3] / 255.0;
+  const double out = a + under * (1 - a);
+  auto mix = [&](double over, int base) {
+    return out <= 0 ? 0 : int(std::lround((over * a + base * under * (1 - a)) / out));
+  };
+  picture.set(x, y, mix(r, p[0]), mix(g, p[1]), mix(b, p[2]), int(std::lround(out * 255)));
+}
+
+// How much of pixel (x, y) lies inside the rectangle (left, top, width,
+// height) with corners rounded by `radius`, with a one-pixel soft edge.
+double RoundedCover(int x, int y, double left, double top, double width, double height, double radius) {
+  const double px = x + 0.5, py = y + 0.5;
+  const double cx = std::clamp(px, left + radius, left + width - radius);
+  const double cy = std::clamp(py, top + radius, top + height - radius);
+  const double outside = std::hypot(px - cx, py - cy) - radius;
+  return std::clamp(0.5 - outside, 0.0, 1.0);
+}
+
+// A frame line: the ring between a rounded rectangle and the one `thickness`
+// pixels inside it.
+double RingCover(int x, int y, double left, double top, double width, double height, double radius,
+                 double thickness) {
+  return RoundedCover(x, y, left, top, width, height, radius) -
+         RoundedCover(x, y, left + thickness, top + thickness, width - 2 * thickness, height - 2 * thickness,
+                      std::max(0.0, radius - thickness));
+}
+
+// The menu's colours: a night-blue ground, gold lines, parchment letters.
+constexpr double kGold[3] = {200, 168, 108};
+constexpr double kParchment[3] = {236, 222, 184};
+
+// The panel behind the menu's pages: dark glass in a double gold frame
+// with small diamonds at the inner frame's corners.
+Picture MenuPanelPicture() {
+  const int w = 512, h = 288;
+  Picture picture(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double t = y / double(h - 1);
+      const double cover = RoundedCover(x, y, 0, 0, w, h, 16);
+      Over(picture, x, y, 16 - 8 * t, 20 - 10 * t, 36 - 16 * t, cover * (0.80 + 0.08 * t));
+      Over(picture, x, y, kGold[0], kGold[1], kGold[2], RingCover(x, y, 6, 6, w - 12, h - 12, 11, 2) * 0.95);
+      Over(picture, x, y, kGold[0], kGold[1], kGold[2], RingCover(x, y, 11, 11, w - 22, h - 22, 7, 1) * 0.45);
+    }
+  const int corners[4][2] = {{11, 11}, {w - 12, 11}, {11, h - 12}, {w - 12, h - 12}};
+  for (const auto& corner : corners)
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) {
+        const double d = std::abs(dx) + std::abs(dy);
+        Over(picture, corner[0] + dx, corner[1] + dy, kGold[0], kGold[1], kGold[2], std::clamp(5.5 - d, 0.0, 1.0));
+      }
+  return picture;
+}
+
+// One main-page button, 128 x 32: a dark plate in a gold line with its
+// label in the middle.
+Picture MenuButtonPicture(FT_Face face, const char* label) {
+  const int w = 128, h = 32;
+  Picture picture(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double t = y / double(h - 1);
+      const double cover = RoundedCover(x, y, 1, 1, w - 2, h - 2, 6);
+      Over(picture, x, y, 40 - 22 * t, 47 - 26 * t, 72 - 38 * t, cover * 0.92);
+      Over(picture, x, y, 255, 255, 255, RoundedCover(x, y, 4, 3, w - 8, 1, 0) * 0.12);
+      Over(picture, x, y, kGold[0], kGold[1], kGold[2], RingCover(x, y, 1, 1, w - 2, h - 2, 6, 1) * 0.9);
+    }
+  FT_Set_Pixel_Sizes(face, 0, 15);
+  int width = 0;
+  for (const char* c = label; *c; ++c)
+    if (FT_Load_Char(face, FT_ULong(*c), FT_LOAD_DEFAULT) == 0) width += int(face->glyph->advance.x >> 6);
+  Picture text(w, h);
+  int pen = (w - width) / 2;
+  for (const char* c = label; *c; ++c) {
+    DrawGlyph(face, std::uint32_t(*c), text, pen, 21, 0, 0, std::max(w, h));
+    if (FT_Load_Char(face, FT_ULong(*c), FT_LOAD_DEFAULT) == 0) pen += int(face->glyph->advance.x >> 6);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = text.at(x, y)[3];
+      if (a > 0) Over(picture, x, y, kParchment[0], kParchment[1], kParchment[2], a / 255.0);
+    }
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -498,6 +587,13 @@ int main(int argc, char** argv) {
       {"clouds2.tga", CloudPicture(512, 0xc10d0002u, 3, 0.4, 3)},
       {"gradient.tga", GradientPicture()},
       {"journal_def.tga", JournalPicture()},
+      {"menu_panel.tga", MenuPanelPicture()},
+      {"menu_resume.tga", MenuButtonPicture(face, "Resume")},
+      {"menu_new.tga", MenuButtonPicture(face, "New Game")},
+      {"menu_settings.tga", MenuButtonPicture(face, "Settings")},
+      {"menu_load.tga", MenuButtonPicture(face, "Load Game")},
+      {"menu_save.tga", MenuButtonPicture(face, "Save Game")},
+      {"menu_quit.tga", MenuButtonPicture(face, "Quit")},
   };
   FT_Done_Face(face);
   FT_Done_FreeType(library);

@@ -24,6 +24,7 @@
 #include "engine/render/view_switch.h"
 #include "engine/script/wait.h"
 #include "engine/ui/journal_state.h"
+#include "engine/ui/menu.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
 #include "resource/lookup.h"
@@ -126,11 +127,17 @@ void InitEngine() {
 void RunMainLoop() {
   const Settings& settings = GetSettings();
   SetCursorPosition(settings.width / 2, settings.height / 2);
-  if (settings.start_with_menu == 0) SetState(NODE_VIEW);
+  const bool menu_first = settings.start_with_menu != 0;
+  if (!menu_first) SetState(NODE_VIEW);
   PlaceStartingPlayer();
   DumpWorld(WORLD);
-  // The start of the game as the script built it, for starting anew.
+  // The start of the game as the script built it, for starting anew; taken
+  // before a start menu opens, so a new game starts in the world's view.
   SaveNewGame();
+  if (menu_first)
+    OpenStartMenu();
+  else
+    MarkGameInProgress();
   Log(LOG_MAIN, "Entering main loop...");
   // Timers count whole seconds from the start of play, not from start-up.
   StartTimerClock(TickCount());
@@ -138,6 +145,8 @@ void RunMainLoop() {
 }
 
 bool Terminating() { return g_terminating; }
+
+void AbortGame() { AbortToMenu(); }
 
 void TerminateEngine() {
   SetSwitch(SET_BUSY_CURSOR, false);

@@ -11,6 +11,8 @@ inline constexpr char kGameTitle[] = "Greywell";
 void InitEngine();
 // Returns when the main loop sees the quit message.
 void RunMainLoop();
+// ksAbort: the game in progress ends, every sound stops, the menu opens.
+void AbortGame();
 // Shuts everything down and ends the process with status 0.
 [[noreturn]] void TerminateEngine();
 

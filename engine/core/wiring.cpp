@@ -1,5 +1,6 @@
 #include "engine/core/wiring.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/audio/music.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/lifecycle.h"
+#include "engine/persist/saved_game.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
@@ -20,8 +22,11 @@
 #include "engine/script/wait.h"
 #include "engine/ui/choice_view.h"
 #include "engine/ui/inventory_pass.h"
+#include "engine/ui/dialog.h"
 #include "engine/ui/journal.h"
 #include "engine/ui/key_commands.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/menu_pass.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/subtitles.h"
 #include "engine/video/cutscene.h"
@@ -34,11 +39,9 @@ namespace {
 
 // Hooks whose owner is not built yet. The work that builds one installs it
 // in InstallHooks and deletes its line here.
-constexpr const char* kAwaited[] = {
-    "state pass MENU_VIEW",        // menus and dialogs
-    "pointer input MENU_VIEW",     // menus
-    "pointer input dialog",        // the menu's yes/no dialogs
-};
+// Every owner is built now; the list stays for the next hook declared
+// before its owner.
+constexpr std::array<const char*, 0> kAwaited{};
 
 struct Hook {
   const char* name;
@@ -58,10 +61,12 @@ std::vector<Hook> DeclaredHooks() {
   const FrameSteps& steps = GetFrameSteps();
   const LifecycleHooks& lifecycle = GetLifecycleHooks();
   const ScreenInputs& inputs = GetScreenInputs();
+  const SavedGameHooks& saved = GetSavedGameHooks();
   return {
       {"script lifecycle init", lifecycle.init != nullptr},
       {"script lifecycle run", lifecycle.run != nullptr},
       {"script lifecycle terminate", lifecycle.terminate != nullptr},
+      {"script lifecycle abort", lifecycle.abort != nullptr},
       {"platform idle", platform.idle != nullptr},
       {"platform resize", platform.resize != nullptr},
       {"platform mouse", platform.mouse != nullptr},
@@ -89,6 +94,7 @@ std::vector<Hook> DeclaredHooks() {
       {"pointer input dialog", inputs.dialog != nullptr},
       {"pointer input JOURNAL_VIEW", inputs.journal != nullptr},
       {"pointer close journal", inputs.close_journal != nullptr},
+      {"menu saved games", saved.save && saved.load && saved.loadable && saved.label},
   };
 }
 
@@ -99,6 +105,7 @@ void InstallHooks() {
   lifecycle.init = InitEngine;
   lifecycle.run = RunMainLoop;
   lifecycle.terminate = TerminateEngine;
+  lifecycle.abort = AbortGame;
   SetLifecycleHooks(lifecycle);
 
   PlatformCallbacks callbacks;
@@ -134,10 +141,21 @@ void InstallHooks() {
   SetStatePass(JOURNAL_VIEW, DrawJournalPass);
   SetStatePass(CHOICE_VIEW, DrawChoicePass);
   SetSubtitleStep(DrawSubtitles);
+  SetStatePass(MENU_VIEW, DrawMenuPass);
   ScreenInputs inputs;
+  inputs.menu = MenuInput;
+  // The menu's yes/no dialog, over the menu in the choice list's state.
+  inputs.dialog = DialogInput;
   inputs.journal = JournalInput;
   inputs.close_journal = CloseJournal;
   SetScreenInputs(inputs);
+
+  SavedGameHooks saved;
+  saved.save = SaveGame;
+  saved.load = LoadGame;
+  saved.loadable = SavedGameLoadable;
+  saved.label = ReadSlotDescription;
+  SetSavedGameHooks(saved);
 }
 
 std::string HookError() {

@@ -125,10 +125,28 @@ void ReloadPictures(const SavedGame& game) {
   RestoreFont(game.font);
 }
 
+// What this session created from the settings (the window, the texture
+// slots, the audio buffers, the media lookup) keeps the values it was
+// created with: a game saved at another window size or with other texture
+// sizes must not leave the view sized for a window that is not there.
+void KeepCreationSettings(const Settings& live) {
+  for (std::int32_t Settings::*field :
+       {&Settings::width, &Settings::height, &Settings::depth, &Settings::extent_x, &Settings::extent_y,
+        &Settings::media_layer, &Settings::fullscreen, &Settings::use_archive, &Settings::vsync, &Settings::rate,
+        &Settings::audio_device, &Settings::buffer_size, &Settings::num_buffers, &Settings::face_size,
+        &Settings::image_size, &Settings::mask_size, &Settings::cloud_size, &Settings::small_size,
+        &Settings::cursor_size})
+    SetSettingField(field, live.*field);
+  SetTextSetting(SET_PATH, live.path);
+  SetTextSetting(SET_RESOURCE, live.resource);
+}
+
 void Apply(const SavedGame& game, const IdMap& map) {
   RestoreScriptVariables(ScriptState(), game.variables);
+  const Settings live = GetSettings();
   ByteStream settings = ByteStream::Loading(std::span<const unsigned char>(game.settings));
   SyncSettings(settings);
+  KeepCreationSettings(live);
   ReplaceJournal(game.journal);
   ApplyWorld(game, map, World());
   // Until the saved view is entered again the switches leave the footstep
@@ -140,6 +158,28 @@ void Apply(const SavedGame& game, const IdMap& map) {
   SetCamera(game.yaw, game.pitch);
   ReapplyAmbience();
   ReloadPictures(game);
+}
+
+// Reads and checks the slot's whole file and maps it to the world built
+// now, changing nothing. False with `name` empty when the file does not
+// open, else with `name` and `problem` saying what is wrong.
+bool Prepare(int slot, SavedGame& game, IdMap& map, std::string& name, std::string& problem) {
+  if (!IsSlot(slot)) {
+    name = std::to_string(slot);
+    problem = "not a slot of 0 to " + std::to_string(kSlotFiles - 1);
+    return false;
+  }
+  name = SlotFileName(slot);
+  std::vector<unsigned char> bytes;
+  switch (ReadSlotFile(slot, bytes, problem)) {
+    case SlotRead::Missing: name.clear(); return false;
+    case SlotRead::Failed: return false;
+    case SlotRead::Read: break;
+  }
+  problem = ReadSavedGame(bytes, game);
+  if (!problem.empty()) return false;
+  map = MapToWorld(game, problem);
+  return problem.empty();
 }
 
 }  // namespace
@@ -163,33 +203,27 @@ bool SaveGame(int slot, const char* description) {
 
 bool LoadGame(int slot) {
   Log(LOG_MAIN, "Loading game...");
-  if (!IsSlot(slot)) {
-    Refuse(std::to_string(slot), "not a slot of 0 to " + std::to_string(kSlotFiles - 1));
-    return false;
-  }
-  const std::string name = SlotFileName(slot);
-  std::vector<unsigned char> bytes;
-  std::string problem;
-  switch (ReadSlotFile(slot, bytes, problem)) {
-    case SlotRead::Missing: Log(LOG_MAIN, "Could not load game!"); return false;
-    case SlotRead::Failed: Refuse(name, problem); return false;
-    case SlotRead::Read: break;
-  }
   auto game = std::make_unique<SavedGame>();
-  problem = ReadSavedGame(bytes, *game);
-  if (!problem.empty()) {
-    Refuse(name, problem);
-    return false;
-  }
-  const IdMap map = MapToWorld(*game, problem);
-  if (!problem.empty()) {
-    Refuse(name, problem);
+  IdMap map;
+  std::string name, problem;
+  if (!Prepare(slot, *game, map, name, problem)) {
+    if (name.empty())
+      Log(LOG_MAIN, "Could not load game!");
+    else
+      Refuse(name, problem);
     return false;
   }
   ReportMissing(map);
   Apply(*game, map);
   Log(LOG_MAIN, "OK!");
   return true;
+}
+
+bool SavedGameLoadable(int slot) {
+  auto game = std::make_unique<SavedGame>();
+  IdMap map;
+  std::string name, problem;
+  return Prepare(slot, *game, map, name, problem);
 }
 
 void RequestLoadGame(int slot) { g_pending_load = slot; }

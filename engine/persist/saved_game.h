@@ -25,6 +25,10 @@ bool SaveGame(int slot, const char* description);
 // would go on in the replaced game); RequestLoadGame serves those callers.
 bool LoadGame(int slot);
 
+// Whether LoadGame would load the slot: its file is read and checked
+// whole, and mapped to the world built now, without a log line or a change.
+bool SavedGameLoadable(int slot);
+
 // Loads the slot's game at the start of the main loop's next frame, outside
 // every handler and blocking wait. A later request replaces an earlier one.
 void RequestLoadGame(int slot);

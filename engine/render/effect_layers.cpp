@@ -81,10 +81,12 @@ void DrawRainLayer() {
 
 }  // namespace
 
-void DrawCloudLayer() {
+void DrawCloudLayer() { DrawCloudLayer({1, 1, 1, 0.5f}); }
+
+void DrawCloudLayer(const Colour& colour) {
   if (!SlotLoaded(SLOT_CLOUDS1)) return;
   PlaceClouds();
-  glColor4f(1, 1, 1, 0.5f);
+  glColor4f(colour.r, colour.g, colour.b, colour.a);
   DrawMesh(SLOT_CLOUDS1, Effects().cloud_offset, 1);
   glPopMatrix();
   glColor4f(1, 1, 1, 1);

@@ -6,6 +6,7 @@
 // nothing but GL state. A layer whose picture is missing shows nothing.
 #pragma once
 
+#include "engine/render/ambience.h"
 #include "engine/render/panorama.h"
 
 namespace kestrum {
@@ -29,5 +30,8 @@ bool DrawEffectsBehindZoom();
 
 // One cloud layer (slot 30, half transparent) on the sky mesh.
 void DrawCloudLayer();
+// The same in a colour of the caller's (the menu's clouds take the
+// clouds' ambience colour).
+void DrawCloudLayer(const Colour& colour);
 
 }  // namespace kestrum

@@ -12,6 +12,7 @@
 #include "engine/render/font.h"
 #include "engine/render/jpeg.h"
 #include "engine/render/media.h"
+#include "engine/render/menu_pictures.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/panorama.h"
 #include "engine/render/sky_mesh.h"
@@ -312,6 +313,7 @@ void LoadDefaultTextures() {
   LoadTexture(SLOT_RAIN, "rain_def.tga");
   LoadTexture(SLOT_JOURNAL_DEFAULT_PAGE, "journal_def.tga");
   g_journal_default_page = GetTextureSlot(SLOT_JOURNAL_DEFAULT_PAGE)->loaded != 0;
+  KeepEngineMenuPictures();
   CloseArchive();
 }
 

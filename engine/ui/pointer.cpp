@@ -17,8 +17,10 @@
 #include "engine/script/flow_flags.h"
 #include "engine/script/reactions.h"
 #include "engine/ui/choice_view.h"
+#include "engine/ui/dialog.h"
 #include "engine/ui/hints.h"
 #include "engine/ui/inventory_pass.h"
+#include "engine/ui/menu.h"
 #include "engine/world/building.h"
 #include "engine/world/inventory.h"
 #include "engine/world/world.h"
@@ -66,13 +68,6 @@ void DefaultCursor() {
   }
 }
 
-// The held item goes back: the default arrow, no item.
-void Release() {
-  SetCursor(CURSOR_DEFAULT);
-  DropItem();
-  SetCursor(CURSOR_NO_ITEM);
-}
-
 // The picture as it is now (without cursor or texts) becomes the start of a
 // cross-fade, so that what follows never cuts.
 void FadeFromHere(float start_level) {
@@ -96,9 +91,14 @@ void ForgetDescription() {
   g_described = 0;
 }
 
-// Back to the view a screen (the inventory, an overlay) opened over, with
-// its hint and, under alternate control, the pointer at the centre. A view
-// with nothing before it stays.
+}  // namespace
+
+void ReleaseHeldItem() {
+  SetCursor(CURSOR_DEFAULT);
+  DropItem();
+  SetCursor(CURSOR_NO_ITEM);
+}
+
 void LeaveScreen() {
   const int previous = GetPreviousState();
   if (previous < NODE_VIEW || previous > JOURNAL_VIEW || previous == PREVIOUS) return;
@@ -109,19 +109,21 @@ void LeaveScreen() {
   CentrePointerUnderAlternateControl();
 }
 
-void OpenInventory() {
-  if (GetSlot(1) == 0) return;
-  HintEvent(HINT_INVENTORY_OPENED);
-  FadeFromHere(0);
-  SetState(INVENTORY_VIEW);
-}
-
 void CloseOverlay() {
   char sound[kNameSize];
   CopyText(sound, RecordOf<OverlayRecord>(BoundID(OVERLAY)).exit_sound);
   FadeFromHere(0);
   SetState(PREVIOUS);
   if (sound[0] != '\0') FxPlay(sound);
+}
+
+namespace {
+
+void OpenInventory() {
+  if (GetSlot(1) == 0) return;
+  HintEvent(HINT_INVENTORY_OPENED);
+  FadeFromHere(0);
+  SetState(INVENTORY_VIEW);
 }
 
 // The CHOICE_VIEW list answers a yes/no dialog of the menu when it lies
@@ -270,7 +272,7 @@ int PointerPick(int x, int y, int click) {
   // A list made before an object was disabled may still hold it.
   if (!ValidObject(id) || !RecordOf<ObjectRecord>(id).enabled) id = 0;
   if (id == 0) {
-    if (click && held) Release();
+    if (click && held) ReleaseHeldItem();
     return 0;
   }
 
@@ -316,6 +318,8 @@ int ScreenHitTest(int x, int y) {
       return 0;
     }
     case INVENTORY_VIEW: return InventorySlotAt(x, y);
+    case MENU_VIEW: return MenuHitTest(x, y);
+    case CHOICE_VIEW: return DialogOpen() ? DialogHitTest(x, y) : 0;
     default: return 0;
   }
 }
@@ -328,7 +332,7 @@ int InventoryInput(int x, int y, int click) {
   const int item = GetSlot(slot);
   if (item == 0) {
     g_described = 0;
-    if (click && held) Release();
+    if (click && held) ReleaseHeldItem();
     return slot;
   }
   const int held_item = World().held_item;

@@ -32,12 +32,22 @@ int PointerPick(int x, int y, int click);
 // when none (or no picture is drawn).
 int HotspotPick(int x, int y);
 // The 2D hit of the current view: the first enabled zoom object whose
-// rectangle (in 800 x 600 picture units, scaled by 1.28) holds (x, y), or
-// the inventory slot; 0 for nothing and in other views.
+// rectangle (in 800 x 600 picture units, scaled by 1.28) holds (x, y), the
+// inventory slot, or the menu's item or dialog row (engine/ui/menu.h, -1 for
+// none there); 0 for nothing and in other views.
 int ScreenHitTest(int x, int y);
 // Hover (click 0) or click (1) on the inventory screen; the slot under the
 // pointer. Slots from 60 are no slots and do nothing.
 int InventoryInput(int x, int y, int click);
+
+// The held item goes back: the default arrow, no item.
+void ReleaseHeldItem();
+// Back to the view a screen (the inventory, an overlay) opened over, with
+// its hint and, under alternate control, the pointer at the centre. A view
+// with nothing before it stays.
+void LeaveScreen();
+// Leaves the overlay and plays its close sound.
+void CloseOverlay();
 
 // The pointer input of the screens other modules draw, installed by the
 // composition root: hover (click 0) and left click (click 1) at (x, y); the

@@ -453,10 +453,10 @@ TEST(WiringTest, EveryDeclaredHookIsInstalledOrListedAsAwaited) {
   SetWorldObserver({});
   EXPECT_EQ(HookError(), "hook world observer rebuild_hot_spots not installed");
   InstallHooks();
-  // A pass installed for a state whose owner is still listed as awaited.
-  SetStatePass(MENU_VIEW, [](const FrameView&) {});
-  EXPECT_EQ(HookError(), "hook state pass MENU_VIEW installed but listed as awaited");
+  // A state's pass left out.
   SetStatePass(MENU_VIEW, nullptr);
+  EXPECT_EQ(HookError(), "hook state pass MENU_VIEW not installed");
+  InstallHooks();
   EXPECT_EQ(HookError(), "");
 }
 

@@ -24,13 +24,15 @@ void RegisterApi(lua_State* L);
 // Every function RegisterApi registers, in registration order.
 std::vector<ApiFunction> ApiFunctions();
 
-// The engine's life as the script drives it: ksInit, ksRun and ksTerminate
-// (which does not return). It lives above the script functions, so the
+// The engine's life as the script drives it: ksInit, ksRun, ksAbort (back
+// to the menu) and ksTerminate (which does not return). It lives above the
+// script functions, so the
 // composition root installs it at start-up, before any script runs.
 struct LifecycleHooks {
   void (*init)() = nullptr;
   void (*run)() = nullptr;
   void (*terminate)() = nullptr;
+  void (*abort)() = nullptr;
 };
 void SetLifecycleHooks(const LifecycleHooks& hooks);
 const LifecycleHooks& GetLifecycleHooks();

@@ -32,6 +32,11 @@ int ksRun(lua_State*) {
   return 0;
 }
 
+int ksAbort(lua_State*) {
+  Call(g_lifecycle.abort, "ksAbort");
+  return 0;
+}
+
 int ksTerminate(lua_State*) {
   Call(g_lifecycle.terminate, "ksTerminate");
   return 0;
@@ -68,6 +73,7 @@ int ksGet(lua_State* L) {
 const ApiFunction kFunctions[] = {
     {"ksInit", ksInit},
     {"ksRun", ksRun},
+    {"ksAbort", ksAbort},
     {"ksTerminate", ksTerminate},
     {"ksLoadSettings", ksLoadSettings},
     {"ksSet", ksSet},

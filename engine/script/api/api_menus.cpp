@@ -3,11 +3,34 @@
 #include "engine/script/api/args.h"
 #include "engine/ui/journal.h"
 #include "engine/ui/journal_state.h"
+#include "engine/ui/menu.h"
 #include "engine/ui/subtitles.h"
 
 namespace kestrum {
 
 namespace {
+
+int ksMenuShow(lua_State*) {
+  MenuOpen();
+  return 0;
+}
+
+int ksMenuSet(lua_State* L) {
+  const char* strings[9];
+  for (int i = 0; i < 9; ++i) strings[i] = ArgString(L, i + 1);
+  SetMenu(strings);
+  return 0;
+}
+
+int ksMenuSetEx(lua_State* L) {
+  SetMenuOption(ArgInt(L, 1), ArgString(L, 2));
+  return 0;
+}
+
+int ksMenuSetSaveFunc(lua_State*) {
+  SetMenuSaveFunction();
+  return 0;
+}
 
 int ksJournalClear(lua_State*) {
   ResetJournal();
@@ -41,6 +64,10 @@ int ksUnloadSubtitle(lua_State*) {
 }
 
 const ApiFunction kFunctions[] = {
+    {"ksMenuShow", ksMenuShow},
+    {"ksMenuSet", ksMenuSet},
+    {"ksMenuSetEx", ksMenuSetEx},
+    {"ksMenuSetSaveFunc", ksMenuSetSaveFunc},
     {"ksJournalClear", ksJournalClear},
     {"ksJournalSet", ksJournalSet},
     {"ksJournalAdd", ksJournalAdd},
