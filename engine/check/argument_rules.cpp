@@ -26,6 +26,7 @@ bool ReactionVoice(const LiteralCall& c) { return Number(c, 2) == SHOW_TEXT_VOIC
 bool ReactionCall(const LiteralCall& c) { return Number(c, 2) == CALL_FUNCTION; }
 bool LogoKey(const LiteralCall& c) { return Number(c, 1) == 1028; }
 bool QuitHandlerKey(const LiteralCall& c) { return Number(c, 1) == 3006; }
+bool MenuBackgroundKey(const LiteralCall& c) { return Number(c, 1) == 3008; }
 bool MenuMusicKey(const LiteralCall& c) { return Number(c, 1) == 3012; }
 
 const ArgumentRule kRules[] = {
@@ -81,6 +82,7 @@ const ArgumentRule kRules[] = {
     {"ksMenuSet", 8, Use::Handler},
     {"ksMenuSet", 9, Use::Handler},
     {"ksMenuSetEx", 2, Use::Handler, QuitHandlerKey},
+    {"ksMenuSetEx", 2, Use::LogoPicture, MenuBackgroundKey},  // the same slot, 29
     {"ksMenuSetEx", 2, Use::Sound, MenuMusicKey},
     {"ksJournalSet", 2, Use::FontPicture},
     {"ksJournalSet", 3, Use::Sound},

@@ -26,8 +26,8 @@ std::vector<ApiFunction> ApiFunctions();
 
 // The engine's life as the script drives it: ksInit, ksRun, ksAbort (back
 // to the menu) and ksTerminate (which does not return). It lives above the
-// script functions, so the
-// composition root installs it at start-up, before any script runs.
+// script functions, so the composition root installs it at start-up, before
+// any script runs.
 struct LifecycleHooks {
   void (*init)() = nullptr;
   void (*run)() = nullptr;
