@@ -5,7 +5,7 @@
 # executions and findings of each.
 #   scripts/fuzz.sh [TARGET] [SECONDS]
 # TARGET is one of settings, archive, tga, jpeg, vorbis, respack,
-# saved_game, subtitles, cutscene, api, or all (the default: every target,
+# saved_game, subtitles, cutscene, api, parsers (all but api), or all (the default: every target,
 # SECONDS each, default 60). Each starts from the seed corpus in
 # fuzz/corpus/<target>/ and keeps what it learns in
 # build-fuzz/corpus/<target>/; KESTRUM_FUZZ_RUNS caps the executions of
@@ -28,6 +28,7 @@ target=${1:-all}
 seconds=${2:-60}
 case "$target" in
   all) selected=$targets ;;
+  parsers) selected=${targets% api} ;;
   *)
     case " $targets " in
       *" $target "*) selected=$target ;;
