@@ -45,6 +45,9 @@ struct NamedArgument {
   const LiteralArg* argument;
 };
 std::vector<NamedArgument> NamedArguments(const LiteralCall& call);
+// The arguments point into the call, so a temporary call would leave them
+// dangling.
+std::vector<NamedArgument> NamedArguments(LiteralCall&& call) = delete;
 
 // The kind an Entity row names for this call; 0 when it is unknown or no
 // kind.

@@ -172,7 +172,9 @@ void Reach::Run() {
   // The menu keeps its handlers itself; its calls name them.
   for (const CallRecord& record : CallLog()) {
     if (record.function.compare(0, 6, "ksMenu") != 0) continue;
-    for (const NamedArgument& named : NamedArguments(AsLiteralCall(record)))
+    // Named arguments point into the call, so it must outlive the loop.
+    const LiteralCall call = AsLiteralCall(record);
+    for (const NamedArgument& named : NamedArguments(call))
       if (named.rule->use == Use::Handler) Handler(named.argument->text, start);
   }
   while (!pending_.empty()) {
