@@ -33,6 +33,8 @@ struct Picture {
   }
 };
 
+void Pause(int milliseconds);
+
 class Player {
  public:
   // The window titled `title` on the test's virtual display, looked for for
@@ -52,6 +54,19 @@ class Player {
   void KeyUp(const std::string& key) const;
   // What the window shows now (empty when it cannot be read).
   Picture Grab() const;
+  // Grabs the window until the picture passes `test` or `milliseconds` have
+  // passed, so a check waits for a fade or a highlight however slowly the
+  // engine runs (under a sanitizer); the last picture grabbed.
+  template <class Test>
+  Picture GrabUntil(Test test, int milliseconds) const {
+    Picture picture;
+    for (int waited = 0; waited <= milliseconds; waited += 100) {
+      picture = Grab();
+      if (!picture.empty() && test(picture)) break;
+      Pause(100);
+    }
+    return picture;
+  }
   void Close() const;
 
  private:
@@ -60,7 +75,6 @@ class Player {
   std::string window_;
 };
 
-void Pause(int milliseconds);
 // Waits up to a minute for the file to appear in the game folder.
 bool WaitForFile(const GameFolder& game, const std::string& name);
 // Waits up to a minute for the game's log to contain the text.

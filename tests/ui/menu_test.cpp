@@ -77,22 +77,12 @@ bool Gold(int r, int g, int b) { return r > 150 && g > 120 && b < 140 && r > b +
 // The panel's gold frame at its top edge.
 bool MenuShown(const Picture& picture) { return picture.Share(262, 436, 762, 444, Gold) > 0.15; }
 
+// The Quit button's label and edge, lit once the menu has faded in whole.
+bool QuitShown(const Picture& picture) { return picture.Share(450, 662, 574, 694, Gold) > 0.02; }
+
 // Mostly black between the interface bands.
 bool Dark(const Picture& picture) {
   return picture.Share(0, 64, 1023, 700, [](int r, int g, int b) { return r + g + b < 200; }) > 0.6;
-}
-
-// Grabs the window until the picture passes the test or `milliseconds`
-// have passed; the last picture grabbed.
-template <class Test>
-Picture GrabUntil(const Player& player, Test test, int milliseconds) {
-  Picture picture;
-  for (int waited = 0; waited <= milliseconds; waited += 100) {
-    picture = player.Grab();
-    if (!picture.empty() && test(picture)) break;
-    Pause(100);
-  }
-  return picture;
 }
 
 // A saved game's settings record: after the 80-byte label and the script
@@ -169,8 +159,8 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
     player.Click(1);  // score 2
 
     player.Key("Escape");
-    black = GrabUntil(player, Dark, 2000);
-    menu = GrabUntil(player, MenuShown, 5000);
+    black = player.GrabUntil(Dark, 2000);
+    menu = player.GrabUntil([](const Picture& p) { return MenuShown(p) && QuitShown(p); }, 5000);
     Pause(500);
     player.ClickAt(kLeft - 1, 552, 1);     // just beside Settings: nothing
     player.ClickAt(kLeft, 552, 1);         // Settings, top-left corner
@@ -230,7 +220,7 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
       << "a game saved at 800 x 600 still fills the 1024-wide window";
   EXPECT_TRUE(Dark(black)) << "Escape fades through black";
   EXPECT_TRUE(MenuShown(menu)) << "the panel's frame";
-  EXPECT_GT(menu.Share(450, 662, 574, 694, Gold), 0.02) << "the Quit button's label and edge";
+  EXPECT_TRUE(QuitShown(menu)) << "the Quit button's label and edge";
 
   const std::vector<std::string> expected = {
       "Menu item 2 on page 0", "Menu item 0 on page 4", "Menu item 1 on page 0", "Menu item 3 on page 0",
@@ -277,7 +267,7 @@ TEST(MenuTest, StartMenuEditionQuestionAndAbort) {
     Player player;
     if (!player.found()) return;
     player.MoveTo(512, 300);
-    start = GrabUntil(player, MenuShown, 5000);
+    start = player.GrabUntil(MenuShown, 5000);
     Pause(300);
     player.ClickAt(512, 534, 1);  // New Game: the edition question
     Pause(300);
@@ -288,7 +278,7 @@ TEST(MenuTest, StartMenuEditionQuestionAndAbort) {
     Pause(300);
     player.Click(1);  // ksAbort
     Pause(1000);
-    aborted = GrabUntil(player, MenuShown, 5000);
+    aborted = player.GrabUntil(MenuShown, 5000);
     Pause(300);
     player.Key("Escape");  // nothing in the menu
     Pause(300);
