@@ -20,8 +20,9 @@ bool FrameHookInstalled() { return g_run_frame != nullptr; }
 
 WaitEnd WaitWhile(const std::function<bool()>& holds) {
   // Without a frame function nothing could end a wait on a looping sound;
-  // a check runs no frames at all.
-  if (g_run_frame == nullptr || CheckMode()) return WaitEnd::Done;
+  // before the window exists there is nothing to show and no Escape or
+  // close to end the wait; a check runs no frames at all.
+  if (g_run_frame == nullptr || !HasRenderContext() || CheckMode()) return WaitEnd::Done;
   for (;;) {
     if (QuitRequested()) return WaitEnd::Closed;
     if (!holds()) return WaitEnd::Done;

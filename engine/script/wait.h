@@ -25,9 +25,10 @@ enum class WaitEnd {
 };
 
 // Runs frames while `holds()` is true. The condition is tested before every
-// frame, so a wait whose condition does not hold runs none (and in a game
-// check, which runs no frames, every wait ends at once); a condition may
-// also do the per-frame work of its caller (an animated turn's step).
+// frame, so a wait whose condition does not hold runs none (and before the
+// window exists, or in a game check, which runs no frames, every wait ends
+// at once); a condition may also do the per-frame work of its caller (an
+// animated turn's step).
 WaitEnd WaitWhile(const std::function<bool()>& holds);
 // Runs one frame, then more until `milliseconds` have passed since the
 // call: a wait of 0 runs exactly one frame.

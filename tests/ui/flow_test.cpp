@@ -1,7 +1,7 @@
 // Holding the player back and the script waiting, through the real program
-// with real X input: sleeps (with a nested one and one cut short by Escape),
-// animated turns, the input lock, and choice lists answered by clicks, one
-// of them over an overlay.
+// with real X input: sleeps (with a nested one, one cut short by Escape and
+// one before the window, which ends at once), animated turns, the input
+// lock, and choice lists answered by clicks, one of them over an overlay.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@ using test::Player;
 
 const char kScript[] = R"(
 ksDisable(1013)
+ksSleep(600) -- no window yet: nothing could show it or cut it short
 ksInit()
 ksCreate(ROOM, 'hall') ksBegin(ROOM)
 ksCreate(NODE, 'centre') ksBegin(NODE)
@@ -168,17 +169,14 @@ TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
     Pause(300);
     player.Click(1);  // the bell: the choice list
     if (!test::WaitForFile(game, "choice1")) return;
-    Pause(400);
-    list = player.Grab();
+    list = player.GrabUntil([](const Picture& p) { return LineInk(p, 760) > 0.02; }, 3000);
     player.MoveTo(200, 737);  // over the second line
-    Pause(400);
-    hovered = player.Grab();
+    hovered = player.GrabUntil([](const Picture& p) { return LineInk(p, 744, BrightText) > 0.02; }, 3000);
     player.ClickAt(200, 764, 1);  // below the last line: the fourth
     Pause(300);
     player.ClickAt(200, 737, 1);  // the second answer
     if (!test::WaitForFile(game, "again")) return;
-    Pause(400);
-    again = player.Grab();
+    again = player.GrabUntil([](const Picture& p) { return LineInk(p, 760) > 0.02; }, 3000);
     player.ClickAt(200, 752, 1);  // now the lower of two: the third answer
     if (!test::WaitForFile(game, "asked")) return;
     Pause(400);
