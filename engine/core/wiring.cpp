@@ -76,6 +76,7 @@ std::vector<Hook> DeclaredHooks() {
       {"world observer rebuild_hot_spots", observer.rebuild_hot_spots != nullptr},
       {"world observer item_icon_set", observer.item_icon_set != nullptr},
       {"action effect show_text", effects.show_text != nullptr},
+      {"action effect show_line", effects.show_line != nullptr},
       {"action effect play_voice", effects.play_voice != nullptr},
       {"action effect switch_view", effects.switch_view != nullptr},
       {"action effect show_journal", effects.show_journal != nullptr},
@@ -124,6 +125,7 @@ void InstallHooks() {
 
   ActionEffects effects;
   effects.show_text = ShowFeedback;
+  effects.show_line = ShowFeedbackHeld;
   effects.play_voice = PlayVoice;
   effects.switch_view = SwitchView;
   effects.show_journal = ShowJournal;

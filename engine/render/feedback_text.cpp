@@ -33,6 +33,8 @@ struct Feedback {
   char text[kMessageSize] = "";
   std::uint32_t shown_at = 0;
   std::uint32_t duration = 0;
+  // Shown until replaced or cleared, whatever the duration.
+  bool held = false;
   // The text as wrapped for the window width it was shown at.
   std::vector<std::string> lines;
   int wrapped_width = 0;
@@ -41,7 +43,7 @@ struct Feedback {
 int CharsPerLine(int width) { return std::clamp((width - 2 * kSideMargin) / kAdvance, 1, kTextLimit); }
 
 bool Showing() {
-  return g_feedback.text[0] != '\0' && TickCount() - g_feedback.shown_at < g_feedback.duration;
+  return g_feedback.text[0] != '\0' && (g_feedback.held || TickCount() - g_feedback.shown_at < g_feedback.duration);
 }
 
 void FillRect(int left, int top, int right, int bottom, float alpha) {
@@ -72,6 +74,12 @@ void ShowFeedback(const char* text) {
   g_feedback.wrapped_width = width;
   g_feedback.shown_at = TickCount();
   g_feedback.duration = FeedbackDuration(int(std::strlen(g_feedback.text)), GetSettings().text_speed);
+  g_feedback.held = false;
+}
+
+void ShowFeedbackHeld(const char* text) {
+  ShowFeedback(text);
+  g_feedback.held = true;
 }
 
 void ShowFeedbackVoice(const char* text, const char* voice) {

@@ -14,6 +14,9 @@ namespace kestrum {
 // Shows the text (at most 399 characters are kept) from now on, replacing
 // the one shown. An empty text clears.
 void ShowFeedback(const char* text);
+// The same, but kept until a new text replaces it or it is cleared, however
+// long that takes: a spoken line's text stays while its voice speaks.
+void ShowFeedbackHeld(const char* text);
 // The same, and plays the voice file on the voice channel (13); an empty
 // voice plays nothing.
 void ShowFeedbackVoice(const char* text, const char* voice);

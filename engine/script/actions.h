@@ -9,6 +9,8 @@ namespace kestrum {
 struct ActionEffects {
   // Shows a feedback text.
   void (*show_text)(const char* text) = nullptr;
+  // Shows a spoken line's text, kept until replaced or cleared.
+  void (*show_line)(const char* text) = nullptr;
   // Plays a voice file on the effect channel for spoken texts (the name may
   // be empty when none was given).
   void (*play_voice)(const char* file) = nullptr;

@@ -26,6 +26,11 @@ void ShowText(const char* text) {
   if (auto show_text = GetActionEffects().show_text) show_text(text);
 }
 
+// A line's text stays up while its voice speaks, however long the voice.
+void ShowLine(const char* text) {
+  if (auto show_line = GetActionEffects().show_line) show_line(text);
+}
+
 }  // namespace
 
 void ScriptAdd(const char* voice, const char* text, int optional) {
@@ -69,7 +74,7 @@ void PlayScript(const char* name) {
     char text[kMessageSize];
     CopyText(text, line.text);
     FxPlayEx(kVoiceChannel, line.voice, false);
-    if (text[0] != '\0') ShowText(text);
+    if (text[0] != '\0') ShowLine(text);
     if (WaitForChannel(kVoiceChannel) == WaitEnd::Closed) break;
   }
   if (--g_playing == 0) RestoreMusic();

@@ -1,6 +1,7 @@
 // A conversation through the real program: a script's lines on the voice
 // channel in order, heard over the ducked music in the wave writer's output,
-// one of them cut short with Escape, their texts in the band while they play.
+// one of them cut short with Escape, their texts in the band for as long as
+// they play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,7 +104,7 @@ TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
   }
   Tone(game, "music.ogg", 2.0, 200);
   Tone(game, "one.ogg", 0.8, 500);
-  Tone(game, "two.ogg", 8.0, 700);
+  Tone(game, "two.ogg", 12.0, 700);
   Tone(game, "extra.ogg", 0.8, 1100);
   Tone(game, "three.ogg", 0.8, 900);
   game.Write("main.ks", kScript);
@@ -115,7 +116,7 @@ TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
     Player player;
     if (!player.found()) return;
     if (!test::WaitForFile(game, "talking")) return;
-    Pause(1400);  // into the second line
+    Pause(5500);  // into the second line, past the time its text alone would stay
     speaking = player.Grab();
     player.Key("Escape");
     if (!test::WaitForFile(game, "talked")) return;
@@ -143,7 +144,7 @@ TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
   EXPECT_LT(one.second, two.first + 0.1) << "in order, one at a time";
   EXPECT_LT(two.second, three.first + 0.1);
   EXPECT_NEAR(one.second - one.first, 0.8, 0.15);
-  EXPECT_LT(two.second - two.first, 5.0) << "Escape cut the second line short";
+  EXPECT_LT(two.second - two.first, 9.0) << "Escape cut the second line short";
   EXPECT_NEAR(three.second - three.first, 0.8, 0.15) << "and only that line";
   EXPECT_LT(Heard(wave, 1100).first, 0) << "the optional line left out without hints";
 
@@ -156,7 +157,7 @@ TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
   EXPECT_NEAR(under / before, 0.75, 0.05);
   EXPECT_NEAR(back / before, 1.0, 0.05);
 
-  EXPECT_GT(TextInBand(speaking), 0.001) << "the line's text while it plays";
+  EXPECT_GT(TextInBand(speaking), 0.001) << "the line's text for as long as its voice speaks";
   EXPECT_LT(TextInBand(after), 0.0002) << "cleared at the end";
 }
 
