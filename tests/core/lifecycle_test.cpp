@@ -5,23 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/wiring.h"
 #include "engine/render/frame.h"
 #include "engine/world/building.h"
 #include "engine/world/world.h"
+#include "tests/harness/player.h"
 #include "tests/harness/process.h"
 
 namespace kestrum {
 namespace {
 
 using test::GameFolder;
+using test::Pause;
+using test::Picture;
+using test::Player;
+using test::Rgb;
 using test::RunKestrum;
 using test::RunOptions;
 using test::RunResult;
@@ -31,11 +32,11 @@ const char kWindowed[] = "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n";
 // Options for a run on the test process's own virtual display. X only, so
 // that a display that cannot be reached fails plainly instead of running on
 // some other video back end.
-RunOptions OnDisplay(double timeout = 30) {
+RunOptions OnDisplay() {
   RunOptions options;
   options.display = true;
   options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = timeout;
+  options.timeout_seconds = 30;
   return options;
 }
 
@@ -47,59 +48,12 @@ std::vector<std::string> MainSteps(const std::string& log) {
   return steps;
 }
 
-// Runs a shell command against a display.
-int RunOn(const std::string& display, const std::string& command) {
-  std::string line = "DISPLAY=" + display + " " + command + " >/dev/null 2>&1";
-  return std::system(line.c_str());
-}
-
-// The first line a command prints on a display.
-std::string Capture(const std::string& display, const std::string& command) {
-  std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
-  // Close-on-exec, so the engine started meanwhile holds no copy of the pipe
-  // and the read ends when the command does.
-  std::FILE* pipe = popen(line.c_str(), "re");
-  if (pipe == nullptr) return {};
-  char buffer[256] = {};
-  std::string text = std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
-  pclose(pipe);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
-std::string WaitForWindow(const std::string& display) {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    std::string id = Capture(display, "xdotool search --name '^Greywell$'");
-    if (!id.empty()) return id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return {};
-}
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-// Waits until the game's log shows the main loop running. Nothing is spawned
-// before: a child started while the harness starts the engine could inherit
-// the engine's pipes.
-bool WaitForMainLoop(const GameFolder& game) {
-  for (int i = 0; i < 600; ++i) {
-    if (game.Read("kestrum.log").find("Entering main loop...") != std::string::npos) return true;
-    Pause(100);
-  }
-  return false;
-}
-
-// Waits up to a minute for the game to write a file, and a moment more for
-// the writing to end.
-bool WaitForFile(const GameFolder& game, const std::string& name) {
-  for (int i = 0; i < 600; ++i) {
-    if (game.Exists(name)) {
-      Pause(200);
-      return true;
-    }
-    Pause(100);
-  }
-  return false;
+// Waits for the game to write a picture, and a moment more for the writing
+// to end.
+bool WaitForPicture(const GameFolder& game, const std::string& name) {
+  if (!test::WaitForFile(game, name)) return false;
+  Pause(200);
+  return true;
 }
 
 TEST(TimerTickTest, StepsOncePerWholeSecondFromTheLastStep) {
@@ -200,16 +154,12 @@ TEST(LifecycleTest, ClosingTheWindowReturnsFromRunToTheScript) {
   game.Write("main.ks", "ksInit()\nksRun()\nprint('ksRun returned')\n");
   const std::string x = test::VirtualDisplay();
   std::string window_class;
-  std::thread closer([&] {
-    if (!WaitForMainLoop(game)) return;
-    std::string window = WaitForWindow(x);
-    if (window.empty()) return;
-    window_class = Capture(x, "xprop -id " + window + " WM_CLASS");
+  RunResult run = test::RunWhilePlaying(game, 30, [&](Player& player) {
+    window_class = player.Property("WM_CLASS");
     Pause(500);
-    RunOn(x, "xdotool windowclose " + window);
+    player.Close();
+    return true;
   });
-  RunResult run = RunKestrum(game, OnDisplay());
-  closer.join();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "ksRun returned\n");
@@ -252,34 +202,10 @@ TEST(LifecycleTest, SwapIntervalFallsBackToPacingOnlyWhenVsyncIsOn) {
   EXPECT_EQ(free.log.find("pacing frames to"), std::string::npos);
 }
 
-// The share of pixels that differ clearly between two binary PPMs of the
-// same size; -1 when they cannot be compared.
-double ChangedShare(const std::string& a, const std::string& b) {
-  int width = 0, height = 0, max = 0, offset = 0;
-  if (a.size() != b.size() ||
-      std::sscanf(a.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3)
-    return -1;
-  std::size_t start = static_cast<std::size_t>(offset) + 1;
-  std::size_t pixels = std::size_t(width) * height;
-  if (pixels == 0 || a.size() != start + pixels * 3) return -1;
-  std::size_t changed = 0;
-  for (std::size_t i = start; i < a.size(); i += 3) {
-    int diff = 0;
-    for (int c = 0; c < 3; ++c) diff += std::abs(int(static_cast<unsigned char>(a[i + c])) -
-                                                 int(static_cast<unsigned char>(b[i + c])));
-    if (diff > 60) ++changed;
-  }
-  return double(changed) / double(pixels);
-}
-
 TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
-  const std::string faces = test::BinDir() + "/../test-faces/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
+  test::CopyGateFaces(game, "test-faces");
   game.Write("main.ks",
              "ksDisable(1013)\n"
              "ksInit()\n"
@@ -302,23 +228,20 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
              "ksTimerCreateGlobal(1, 1, 'watch')\n"
              "ksRun()\n"
              "print('closed')\n");
-  const std::string x = test::VirtualDisplay();
-  std::string window;
-  std::thread player([&] {
-    if (!WaitForMainLoop(game)) return;
-    window = WaitForWindow(x);
-    if (window.empty()) return;
-    if (!WaitForFile(game, "before.ppm")) return;
-    RunOn(x, "xdotool mousemove --window " + window + " 635 240");
+  bool found = false;
+  RunResult run = test::RunWhilePlaying(game, 90, [&](Player& player) {
+    found = true;
+    if (!WaitForPicture(game, "before.ppm")) return false;
+    player.MoveTo(635, 240);
     Pause(500);
-    RunOn(x, "xdotool mousemove --window " + window + " 320 240 click 1 click 3");
+    player.ClickAt(320, 240, 1);
+    player.Click(3);
     game.Write("moved", "");
-    if (!WaitForFile(game, "after.ppm")) return;
-    RunOn(x, "xdotool windowclose " + window);
+    if (!WaitForPicture(game, "after.ppm")) return false;
+    player.Close();
+    return true;
   });
-  RunResult run = RunKestrum(game, OnDisplay(90));
-  player.join();
-  EXPECT_FALSE(window.empty()) << "the window was found";
+  EXPECT_TRUE(found) << "the window was found";
   EXPECT_FALSE(run.timed_out) << "closing the window ends the game";
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "closed\n");
@@ -326,40 +249,7 @@ TEST(LifecycleTest, RealMouseMotionTurnsTheCameraAndClicksAreSafe) {
   ASSERT_FALSE(before.empty());
   ASSERT_FALSE(after.empty());
   // The pointer stood still before and after; only the camera moved.
-  EXPECT_GT(ChangedShare(before, after), 0.2) << "the view turned";
-}
-
-// A binary PPM read for pixel checks; empty when the bytes are no PPM.
-struct Picture {
-  int width = 0, height = 0;
-  std::string rgb;
-  explicit Picture(const std::string& ppm) {
-    int max = 0, offset = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3) return;
-    const std::size_t start = std::size_t(offset) + 1;
-    if (ppm.size() != start + std::size_t(width) * height * 3) return;
-    rgb = ppm.substr(start);
-  }
-  bool empty() const { return rgb.empty(); }
-  // The share of pixels in the rectangle (y from the top, bounds included)
-  // that pass the test.
-  template <class Test>
-  double Share(int x0, int y0, int x1, int y1, Test test) const {
-    int passed = 0, total = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (std::size_t(y) * width + x) * 3;
-        passed += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
-        ++total;
-      }
-    return total > 0 ? double(passed) / total : 0;
-  }
-};
-
-auto Near(int r, int g, int b) {
-  return [=](int pr, int pg, int pb) {
-    return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
-  };
+  EXPECT_GT(test::ChangedShare(Picture(before), Picture(after)), 0.2) << "the view turned";
 }
 
 // Everything the composition root connects, seen by a player: no hook is
@@ -368,11 +258,7 @@ auto Near(int r, int g, int b) {
 TEST(LifecycleTest, EveryHookIsInstalledAndWorldChangesReachTheScreen) {
   GameFolder game;
   game.Write("kestrum.cfg", kWindowed);
-  const std::string faces = test::BinDir() + "/../test-faces/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
+  test::CopyGateFaces(game, "test-faces");
   game.Write("main.ks",
              "ksDisable(1013)\n"
              "ksEnable(1025)\n"  // hot spots drawn
@@ -401,18 +287,14 @@ TEST(LifecycleTest, EveryHookIsInstalledAndWorldChangesReachTheScreen) {
              "function finish() ksTerminate() end\n"
              "ksTimerCreateGlobal(1, 1, 'tick')\n"
              "ksRun()\n");
-  const std::string x = test::VirtualDisplay();
-  std::thread player([&] {
-    if (!WaitForMainLoop(game)) return;
-    std::string window = WaitForWindow(x);
-    if (window.empty() || !WaitForFile(game, "down.ppm")) return;
+  RunResult run = test::RunWhilePlaying(game, 90, [&](Player& player) {
+    if (!WaitForPicture(game, "down.ppm")) return false;
     // The pointer (at the screen's centre) stays outside the window.
-    RunOn(x, "xdotool windowsize " + window + " 900 500");
+    player.Resize(900, 500);
     Pause(300);
     game.Write("resized", "");
+    return true;
   });
-  RunResult run = RunKestrum(game, OnDisplay(90));
-  player.join();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.log.find("ERROR | InitEngine"), std::string::npos) << run.log;
@@ -435,8 +317,8 @@ TEST(LifecycleTest, EveryHookIsInstalledAndWorldChangesReachTheScreen) {
   Picture up(game.Read("up.ppm")), down(game.Read("down.ppm"));
   ASSERT_FALSE(up.empty());
   ASSERT_FALSE(down.empty());
-  EXPECT_GT(up.Share(100, 380, 540, 410, Near(120, 170, 220)), 0.6);
-  EXPECT_GT(down.Share(100, 70, 540, 100, Near(90, 60, 40)), 0.6);
+  EXPECT_GT(up.Share(100, 380, 540, 410, Rgb{120, 170, 220}), 0.6);
+  EXPECT_GT(down.Share(100, 70, 540, 100, Rgb{90, 60, 40}), 0.6);
 
   // The letterboxed view fills the resized window; the bands stay black.
   Picture wide(game.Read("wide.ppm"));

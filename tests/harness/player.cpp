@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/harness/process.h"
-
 namespace kestrum::test {
 
 namespace {
@@ -26,14 +24,6 @@ std::string Output(const std::string& display, const std::string& command) {
 }
 
 }  // namespace
-
-Picture::Picture(const std::string& ppm) {
-  int max = 0, offset = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255) return;
-  const std::size_t start = std::size_t(offset) + 1;
-  if (ppm.size() != start + std::size_t(width) * height * 3) return;
-  rgb = ppm.substr(start);
-}
 
 Player::Player(const std::string& title) : display_(VirtualDisplay()) {
   for (int attempt = 0; attempt < 200 && window_.empty(); ++attempt) {
@@ -74,6 +64,16 @@ Picture Player::Grab() const { return Picture(Output(display_, "import -window "
 
 void Player::Close() const { Run("xdotool windowclose " + window_); }
 
+void Player::Resize(int width, int height) const {
+  Run("xdotool windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height));
+}
+
+std::string Player::Property(const std::string& name) const {
+  std::string text = Output(display_, "xprop -id " + window_ + " " + name);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 bool WaitForFile(const GameFolder& game, const std::string& name) {
@@ -82,6 +82,40 @@ bool WaitForFile(const GameFolder& game, const std::string& name) {
     Pause(100);
   }
   return false;
+}
+
+PlayedRun RunWhilePlaying(const GameFolder& game, double timeout_seconds, const std::function<bool(Player&)>& play,
+                          RunOptions options) {
+  options.display = true;
+  options.env.push_back({"SDL_VIDEODRIVER", "x11"});
+  options.timeout_seconds = timeout_seconds;
+  // The log an earlier run left in the folder must not start the player
+  // before this run's engine.
+  std::remove(game.File("kestrum.log").c_str());
+  bool played = false;
+  std::thread player_thread([&] {
+    if (!WaitForLog(game, "Entering main loop...")) return;
+    Player player;
+    if (player.found()) played = play(player);
+  });
+  PlayedRun run;
+  static_cast<RunResult&>(run) = RunKestrum(game, options);
+  player_thread.join();
+  run.played = played;
+  return run;
+}
+
+void CopyGateFaces(const GameFolder& game, const std::string& folder) {
+  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
+    const std::string name = std::string("gate_") + side + ".jpg";
+    game.CopyIn(BinDir() + "/../" + folder + "/" + name, name);
+  }
+}
+
+double TextInBand(const Picture& picture) {
+  return picture.empty() ? -1 : picture.Share(0, 706, 1023, 767, [](int r, int g, int b) {
+    return r > 150 && g > 150 && b > 120;
+  });
 }
 
 bool WaitForLog(const GameFolder& game, const std::string& text) {

@@ -1,37 +1,19 @@
 // A test playing the real program on the virtual display: finds the game's
 // window, moves the pointer and clicks through real X input (xdotool), and
 // reads back what the window shows. Start using it only once the game's log
-// shows the main loop running (WaitForLog): a command started while the
-// harness is still starting the engine could inherit the engine's pipes.
+// shows the main loop running (RunWhilePlaying waits for it): a command
+// started while the harness is still starting the engine could inherit the
+// engine's pipes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tests/harness/game_folder.h"
+#include "tests/harness/picture.h"
+#include "tests/harness/process.h"
 
 namespace kestrum::test {
-
-// A binary PPM picture for pixel checks; empty when the bytes are no PPM.
-struct Picture {
-  int width = 0, height = 0;
-  std::string rgb;
-  Picture() = default;
-  explicit Picture(const std::string& ppm);
-  bool empty() const { return rgb.empty(); }
-  // The share of pixels in the rectangle (y from the top, bounds included)
-  // that pass the test.
-  template <class Test>
-  double Share(int x0, int y0, int x1, int y1, Test test) const {
-    int passed = 0, total = 0;
-    for (int y = y0; y <= y1 && y < height; ++y)
-      for (int x = x0; x <= x1 && x < width; ++x) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (std::size_t(y) * width + x) * 3;
-        passed += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
-        ++total;
-      }
-    return total > 0 ? double(passed) / total : 0;
-  }
-};
 
 void Pause(int milliseconds);
 
@@ -68,12 +50,34 @@ class Player {
     return picture;
   }
   void Close() const;
+  void Resize(int width, int height) const;
+  // The window's X property as xprop prints it ("WM_CLASS(STRING) = ...").
+  std::string Property(const std::string& name) const;
 
  private:
   bool Run(const std::string& command) const;
   std::string display_;
   std::string window_;
 };
+
+// A run of the real program on the virtual display (the x11 driver only, so
+// that a display that cannot be reached fails plainly) while `play` drives
+// it on a thread of its own, from the moment the main loop runs and the
+// window is found; `played` tells whether `play` returned true, which it
+// does when it got to its end.
+struct PlayedRun : RunResult {
+  bool played = false;
+};
+PlayedRun RunWhilePlaying(const GameFolder& game, double timeout_seconds, const std::function<bool(Player&)>& play,
+                          RunOptions options = {});
+
+// The six faces of the node "gate" (gate_n.jpg to gate_down.jpg), copied
+// into the game from a folder of the build ("test-faces" or "sample").
+void CopyGateFaces(const GameFolder& game, const std::string& folder);
+
+// The share of light (text) pixels in the band below the picture of a
+// 1024 x 768 window; -1 when nothing was grabbed.
+double TextInBand(const Picture& picture);
 
 // Waits up to a minute for the file to appear in the game folder.
 bool WaitForFile(const GameFolder& game, const std::string& name);

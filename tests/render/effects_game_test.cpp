@@ -9,51 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/harness/picture.h"
 #include "tests/harness/process.h"
 #include "tests/render/render_helpers.h"
 
 namespace kestrum::test {
 namespace {
-
-// A binary PPM read for pixel checks; empty when the bytes are no PPM.
-struct Picture {
-  int width = 0, height = 0;
-  std::string rgb;
-  explicit Picture(const std::string& ppm) {
-    int max = 0, offset = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3) return;
-    const std::size_t start = std::size_t(offset) + 1;
-    if (ppm.size() != start + std::size_t(width) * height * 3) return;
-    rgb = ppm.substr(start);
-  }
-  bool empty() const { return rgb.empty(); }
-
-  struct Mean {
-    double r, g, b;
-  };
-  // The mean colour of a rectangle, y from the top, bounds included.
-  Mean Average(int x0, int y0, int x1, int y1) const {
-    Mean sum = {0, 0, 0};
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (std::size_t(y) * width + x) * 3;
-        sum.r += p[0], sum.g += p[1], sum.b += p[2];
-      }
-    const double n = double(x1 - x0 + 1) * (y1 - y0 + 1);
-    return {sum.r / n, sum.g / n, sum.b / n};
-  }
-  // The share of pixels of a rectangle that pass the test.
-  template <class Test>
-  double Share(int x0, int y0, int x1, int y1, Test test) const {
-    int passed = 0, total = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x, ++total) {
-        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (std::size_t(y) * width + x) * 3;
-        passed += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
-      }
-    return double(passed) / total;
-  }
-};
 
 std::string Describe(const Picture::Mean& m) {
   char text[64];

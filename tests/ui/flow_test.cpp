@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "tests/harness/player.h"
 #include "tests/harness/process.h"
@@ -115,18 +114,6 @@ ksTimerCreateGlobal(1, 1, 'start')
 ksRun()
 )";
 
-// A 64 x 64 TGA of one colour.
-std::string SolidTga(int r, int g, int b) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;  // uncompressed true colour
-  bytes[12] = 64;
-  bytes[14] = 64;
-  bytes[16] = 32;
-  bytes[17] = 0x28;  // top-left origin, 8 alpha bits
-  for (int i = 0; i < 64 * 64; ++i) bytes += {char(b), char(g), char(r), char(0xFF)};
-  return bytes;
-}
-
 // Cyan text on the black band below the picture, and its brighter form.
 bool ListText(int r, int g, int b) { return r < 100 && g > 120 && b > 120; }
 bool BrightText(int r, int g, int b) { return r < 100 && g > 220 && b > 220; }
@@ -142,61 +129,47 @@ double LineInk(const Picture& picture, int baseline, bool (*test)(int, int, int)
 TEST(FlowTest, SleepsTurnsTheInputLockAndAChoiceList) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../sample/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
-  game.Write("note.tga", SolidTga(240, 220, 160));
+  test::CopyGateFaces(game, "sample");
+  game.Write("note.tga", test::SolidIcon(240, 220, 160));
   game.Write("main.ks", kScript);
 
-  bool played = false;
   Picture list, hovered, again;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 120, [&](Player& player) {
     player.MoveTo(512, 384);
-    if (!test::WaitForFile(game, "long")) return;
+    if (!test::WaitForFile(game, "long")) return false;
     Pause(500);
     player.Key("Escape");  // ends the sleep, and only the sleep
-    if (!test::WaitForFile(game, "locked")) return;
+    if (!test::WaitForFile(game, "locked")) return false;
     player.MoveTo(512, 384);
     player.Click(1);  // locked: the bell does not ring
     Pause(200);
     player.Click(1);
-    if (!test::WaitForFile(game, "unlocked")) return;
+    if (!test::WaitForFile(game, "unlocked")) return false;
     Pause(300);
     player.Click(1);  // the bell: the choice list
-    if (!test::WaitForFile(game, "choice1")) return;
+    if (!test::WaitForFile(game, "choice1")) return false;
     list = player.GrabUntil([](const Picture& p) { return LineInk(p, 760) > 0.02; }, 3000);
     player.MoveTo(200, 737);  // over the second line
     hovered = player.GrabUntil([](const Picture& p) { return LineInk(p, 744, BrightText) > 0.02; }, 3000);
     player.ClickAt(200, 764, 1);  // below the last line: the fourth
     Pause(300);
     player.ClickAt(200, 737, 1);  // the second answer
-    if (!test::WaitForFile(game, "again")) return;
+    if (!test::WaitForFile(game, "again")) return false;
     again = player.GrabUntil([](const Picture& p) { return LineInk(p, 760) > 0.02; }, 3000);
     player.ClickAt(200, 752, 1);  // now the lower of two: the third answer
-    if (!test::WaitForFile(game, "asked")) return;
+    if (!test::WaitForFile(game, "asked")) return false;
     Pause(400);
     player.ClickAt(200, 737, 1);  // over the overlay: the first answer
     Pause(500);
     player.ClickAt(512, 384, 1);  // closes the overlay
     Pause(1000);
     player.Click(1);  // the bell again
-    if (!test::WaitForFile(game, "choice2")) return;
+    if (!test::WaitForFile(game, "choice2")) return false;
     Pause(300);
-    played = true;
     player.Close();
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 120;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.out << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.out << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
 
   EXPECT_EQ(run.out,

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/player.h"
@@ -22,18 +21,6 @@ using test::GameFolder;
 using test::Pause;
 using test::Picture;
 using test::Player;
-
-// A 64 x 64 TGA of one colour.
-std::string SolidTga(int r, int g, int b) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;
-  bytes[12] = 64;
-  bytes[14] = 64;
-  bytes[16] = 32;
-  bytes[17] = 0x28;
-  for (int i = 0; i < 64 * 64; ++i) bytes += {char(b), char(g), char(r), char(0xFF)};
-  return bytes;
-}
 
 bool Ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
 bool Parchment(int r, int g, int b) { return r > 190 && g > 175 && b > 130 && r > b + 25; }
@@ -115,12 +102,9 @@ ksRun()
 TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(test::BinDir() + "/../test-faces/" + name, name);
-  }
-  game.Write("book.tga", SolidTga(230, 30, 30));
-  game.Write("green.tga", SolidTga(170, 235, 170));
+  test::CopyGateFaces(game, "test-faces");
+  game.Write("book.tga", test::SolidIcon(230, 30, 30));
+  game.Write("green.tga", test::SolidIcon(170, 235, 170));
   test::MakeTone(game.File("open.ogg"), 0.2, 440);
   test::MakeTone(game.File("page.ogg"), 0.2, 660);
   test::MakeTone(game.File("close.ogg"), 0.2, 880);
@@ -130,21 +114,13 @@ TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
   const int kJournalCellX = 64, kCellY = 96;  // inventory slot 1
   const int kLeftHalfX = 200, kRightHalfX = 800, kPageY = 300, kBelowPagesY = 650;
   const int kOffPageX = 1000, kOffPageY = 20;  // the cursor clear of the lines
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 150;
 
   // First run: the journal from the inventory, paged and closed three ways;
   // the game saved on page 2.
-  bool played = false;
   Picture page1, page2, beyond, back, closed, node, right_closed, escaped;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 150, [&](Player& player) {
     player.MoveTo(kCentreX, kCentreY);
-    if (!test::WaitForFile(game, "ready")) return;
+    if (!test::WaitForFile(game, "ready")) return false;
     Pause(300);
     player.Click(3);  // the inventory
     Pause(600);
@@ -186,12 +162,10 @@ TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
     player.Key("Escape");
     Pause(600);
     escaped = player.Grab();
-    played = true;
     player.Close();
+    return true;
   });
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "saved\n");
 
@@ -247,12 +221,11 @@ TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
   // Second run, a fresh process: the loaded journal opens on page 2 as it was
   // left, on the game's own page; the entry already added stays out, a new
   // one follows an empty line; a text past the last line is cut.
-  bool loaded = false;
   Picture reopened;
-  std::thread load_thread([&] {
-    if (!test::WaitForLog(game, "Loading game...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::RunOptions options;
+  options.env = {{"PHASE", "load"}};
+  run = test::RunWhilePlaying(game, 150, [&](Player& player) {
+    if (!test::WaitForLog(game, "Loading game...")) return false;
     player.MoveTo(kCentreX, kCentreY);
     Pause(1500);
     player.Click(1);  // the desk shows the journal
@@ -264,13 +237,10 @@ TEST(JournalTest, WrapsPagesClosesAndComesBackFromASavedGame) {
     Pause(1000);
     player.Click(1);  // the desk fills the journal
     Pause(500);
-    loaded = true;
     player.Close();
-  });
-  options.env.push_back({"PHASE", "load"});
-  run = test::RunKestrum(game, options);
-  load_thread.join();
-  ASSERT_TRUE(loaded) << run.log << run.err;
+    return true;
+  }, options);
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.out, "shown\nfilled\n");
   ASSERT_FALSE(reopened.empty());
   EXPECT_GT(reopened.Share(40, 720, 900, 740, PaleGreen), 0.9) << "the game's journal page";

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/player.h"
@@ -23,6 +22,7 @@ using test::GameFolder;
 using test::Pause;
 using test::Picture;
 using test::Player;
+using test::TextInBand;
 
 // The window is 1024 x 768: the main page's buttons are 128 pixels wide
 // from x 448 to 576, 36 high from y 480 (Resume) down to 696 (Quit); the
@@ -33,11 +33,7 @@ constexpr int kLeft = 448, kRight = 576;
 
 void UseFaces(const GameFolder& game) {
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../sample/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
+  test::CopyGateFaces(game, "sample");
 }
 
 const char kRoom[] = R"(
@@ -64,13 +60,6 @@ function save() return 'coins: ' .. score end
 function bye() print('bye') end
 ksRun()
 )";
-
-// The light pixels of texts in the band below the picture.
-double TextInBand(const Picture& picture) {
-  return picture.empty() ? -1 : picture.Share(0, 706, 1023, 767, [](int r, int g, int b) {
-    return r > 150 && g > 150 && b > 120;
-  });
-}
 
 bool Gold(int r, int g, int b) { return r > 150 && g > 120 && b < 140 && r > b + 50; }
 
@@ -121,14 +110,10 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
   UseFaces(game);
   game.Write("main.ks", std::string(kRoom) + kMenuGame);
 
-  bool played = false;
   Picture after_f9, after_f5, after_f7, black, menu, saved, loaded;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 180, [&](Player& player) {
     player.MoveTo(512, 384);
-    if (!test::WaitForFile(game, "ready")) return;
+    if (!test::WaitForFile(game, "ready")) return false;
     Pause(300);
     player.Click(1);  // score 1
     Pause(300);
@@ -140,7 +125,7 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
     for (int i = 0; i < 3; ++i) player.Key("F12");  // LOW, NORMAL, HIGH
     Pause(200);
     player.Key("F5");
-    if (!test::WaitForFile(game, "kestrum.011")) return;
+    if (!test::WaitForFile(game, "kestrum.011")) return false;
     Pause(300);
     after_f5 = player.Grab();
     // The quicksave as if saved in an 800 x 600 window.
@@ -153,7 +138,7 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
     player.Key("F9");   // camera speed SLOW
     Pause(200);
     player.Key("F7");   // back to score 1, camera speed FAST
-    if (!test::WaitForLog(game, "Loading game...")) return;
+    if (!test::WaitForLog(game, "Loading game...")) return false;
     Pause(1500);
     after_f7 = player.Grab();
     player.Click(1);  // score 2
@@ -197,15 +182,9 @@ TEST(MenuTest, KeysQuickSaveAndLoadTheMenuItsPagesAndTheQuitQuestion) {
     player.ClickAt(kLeft, 696, 1);  // Quit, bottom-left corner
     Pause(300);
     player.ClickAt(10, 744, 1);     // yes
-    played = true;
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 180;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "score 1\nscore 2\nscore 2\nscore 3\nscore 3\nbye\n")
       << "the quickload and the load page bring the score back; yes to the quit question calls the handler";
@@ -260,12 +239,8 @@ TEST(MenuTest, StartMenuEditionQuestionAndAbort) {
   test::MakeTone(game.File("hum.ogg"), 4, 220);
   game.Write("main.ks", "ksEnable(1027) -- start with the menu\n" + std::string(kRoom) + kStartMenuGame);
 
-  bool played = false;
   Picture start, question, aborted;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 120, [&](Player& player) {
     player.MoveTo(512, 300);
     start = player.GrabUntil(MenuShown, 5000);
     Pause(300);
@@ -273,7 +248,7 @@ TEST(MenuTest, StartMenuEditionQuestionAndAbort) {
     Pause(300);
     question = player.Grab();
     player.ClickAt(512, 760, 1);  // the lower answer: the Epilogue
-    if (!test::WaitForFile(game, "ready")) return;
+    if (!test::WaitForFile(game, "ready")) return false;
     player.MoveTo(512, 384);
     Pause(300);
     player.Click(1);  // ksAbort
@@ -286,16 +261,10 @@ TEST(MenuTest, StartMenuEditionQuestionAndAbort) {
     Pause(300);
     player.ClickAt(512, 744, 1);  // the upper answer: the Full Edition
     Pause(3000);
-    played = true;
     player.Close();
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 120;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "epilogue\nabort\nfull\n");
 
@@ -319,24 +288,14 @@ TEST(MenuTest, EscapeWithoutAMenuEndsTheGame) {
   UseFaces(game);
   game.Write("main.ks", std::string(kRoom) + "function coin() end\nksRun()\nprint('ran')\n");
 
-  bool played = false;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
-    if (!test::WaitForFile(game, "ready")) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 60, [&](Player& player) {
+    if (!test::WaitForFile(game, "ready")) return false;
     player.Key("Print");
-    if (!test::WaitForFile(game, "screenshots/shot_0001.bmp")) return;
+    if (!test::WaitForFile(game, "screenshots/shot_0001.bmp")) return false;
     player.Key("Escape");
-    played = true;
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 60;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "ran\n") << "ksRun returns to the script";
   EXPECT_EQ(game.Read("screenshots/shot_0001.bmp").substr(0, 2), "BM");

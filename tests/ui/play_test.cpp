@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/player.h"
@@ -18,32 +16,8 @@ using test::GameFolder;
 using test::Pause;
 using test::Picture;
 using test::Player;
-
-// A 64 x 64 TGA of one colour, its rows from the top.
-std::string SolidTga(int r, int g, int b) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;  // uncompressed true colour
-  bytes[12] = 64;
-  bytes[14] = 64;
-  bytes[16] = 32;
-  bytes[17] = 0x28;  // top-left origin, 8 alpha bits
-  for (int i = 0; i < 64 * 64; ++i) bytes += {char(b), char(g), char(r), char(0xFF)};
-  return bytes;
-}
-
-auto Near(int r, int g, int b) {
-  return [=](int pr, int pg, int pb) {
-    return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
-  };
-}
-
-// Text pixels: the feedback text is drawn light on the dark band.
-bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 120; }
-
-// The share of light pixels in the band below the picture.
-double TextInBand(const Picture& picture) {
-  return picture.empty() ? -1 : picture.Share(0, 706, 1023, 767, Light);
-}
+using test::Rgb;
+using test::TextInBand;
 
 const char kScript[] = R"(
 ksDisable(1013)
@@ -97,25 +71,17 @@ ksRun()
 TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../test-faces/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
-  game.Write("key.tga", SolidTga(230, 30, 30));
-  game.Write("oil.tga", SolidTga(30, 60, 230));
+  test::CopyGateFaces(game, "test-faces");
+  game.Write("key.tga", test::SolidIcon(230, 30, 30));
+  game.Write("oil.tga", test::SolidIcon(30, 60, 230));
   game.Write("main.ks", kScript);
 
   const int kCentreX = 512, kCentreY = 384;
   const int kKeyCellX = 64, kOilCellX = 160, kCellY = 96;  // slots 1 and 2
-  bool played = false;
   Picture text, cleared, inventory, held, hint_again, refusal;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 120, [&](Player& player) {
     player.MoveTo(kCentreX, kCentreY);
-    if (!test::WaitForFile(game, "ready")) return;
+    if (!test::WaitForFile(game, "ready")) return false;
     Pause(300);
     player.Click(3);  // nothing carried: no inventory
     Pause(300);
@@ -159,16 +125,10 @@ TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
     player.ClickAt(kOilCellX, kCellY, 1);
     player.ClickAt(kKeyCellX, kCellY, 1);
     Pause(400);
-    played = true;
     player.Close();
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 120;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
 
   EXPECT_EQ(run.out, "ring\nsign\nunlock\nmixed\nmixed\n")
@@ -180,10 +140,10 @@ TEST(PlayTest, HotSpotsInventoryItemsAndFeedbackTexts) {
   EXPECT_GT(TextInBand(text), 0.001) << "ksFeedback shows its text in the band";
   EXPECT_LT(TextInBand(cleared), 0.0002) << "and it clears";
   ASSERT_FALSE(inventory.empty());
-  EXPECT_GT(inventory.Share(36, 68, 92, 124, Near(230, 30, 30)), 0.9) << "the key's icon in slot 1";
-  EXPECT_GT(inventory.Share(132, 68, 188, 124, Near(30, 60, 230)), 0.9) << "the oil's icon in slot 2";
+  EXPECT_GT(inventory.Share(36, 68, 92, 124, Rgb{230, 30, 30}), 0.9) << "the key's icon in slot 1";
+  EXPECT_GT(inventory.Share(132, 68, 188, 124, Rgb{30, 60, 230}), 0.9) << "the oil's icon in slot 2";
   EXPECT_GT(TextInBand(inventory), 0.001) << "hint 2 on opening the inventory";
-  EXPECT_GT(held.Share(680, 480, 720, 520, Near(230, 30, 30)), 0.9) << "the key is the cursor";
+  EXPECT_GT(held.Share(680, 480, 720, 520, Rgb{230, 30, 30}), 0.9) << "the key is the cursor";
   EXPECT_LT(TextInBand(hint_again), 0.0002) << "hint 2 shows once";
   EXPECT_GT(TextInBand(refusal), 0.001) << "the oil's refusal";
 }
@@ -237,22 +197,14 @@ bool Saturated(int, int g, int b) { return g > 245 && b > 245; }
 TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../test-faces/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
-  game.Write("note.tga", SolidTga(240, 220, 160));
+  test::CopyGateFaces(game, "test-faces");
+  game.Write("note.tga", test::SolidIcon(240, 220, 160));
   game.Write("main.ks", kZoomScript);
 
-  bool played = false;
   Picture pointer, node_plain, node_revealed, node_hidden, zoom_revealed, zoom_hidden;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 120, [&](Player& player) {
     player.MoveTo(512, 384);
-    if (!test::WaitForFile(game, "ready")) return;
+    if (!test::WaitForFile(game, "ready")) return false;
     Pause(300);
     node_plain = player.Grab();
     player.KeyDown("Tab");
@@ -262,7 +214,7 @@ TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
     Pause(300);
     node_hidden = player.Grab();
     player.Click(1);  // the desk: into the zoom
-    if (!test::WaitForLog(game, "Switching to ZOOM drawer...")) return;
+    if (!test::WaitForLog(game, "Switching to ZOOM drawer...")) return false;
     Pause(1000);
     player.KeyDown("Tab");
     Pause(300);
@@ -284,16 +236,10 @@ TEST(PlayTest, ZoomRectanglesDeadBandsAndAnOverlayClosedByAClick) {
     Pause(800);
     player.Click(1);  // the lid again
     Pause(400);
-    played = true;
     player.Close();
+    return true;
   });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 120;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.log << run.err;
+  ASSERT_TRUE(run.played) << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "lid\nlid\n");
   const std::vector<std::string> main = test::LogMessagesOf(run.log, "MAIN");

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "tests/harness/player.h"
 #include "tests/harness/process.h"
@@ -20,6 +19,7 @@ using test::GameFolder;
 using test::Pause;
 using test::Picture;
 using test::Player;
+using test::TextInBand;
 using test::Wave;
 
 const char kScript[] = R"(
@@ -89,19 +89,10 @@ void Tone(const GameFolder& game, const std::string& name, double seconds, int f
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-bool Light(int r, int g, int b) { return r > 150 && g > 150 && b > 120; }
-double TextInBand(const Picture& picture) {
-  return picture.empty() ? -1 : picture.Share(0, 706, 1023, 767, Light);
-}
-
 TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
   GameFolder game;
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 1024 HEIGHT 768\n");
-  const std::string faces = test::BinDir() + "/../sample/";
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(faces + name, name);
-  }
+  test::CopyGateFaces(game, "sample");
   Tone(game, "music.ogg", 2.0, 200);
   Tone(game, "one.ogg", 0.8, 500);
   Tone(game, "two.ogg", 12.0, 700);
@@ -109,29 +100,20 @@ TEST(SpokenLinesTest, LinesPlayInOrderOverDuckedMusicAndEscapeSkipsOne) {
   Tone(game, "three.ogg", 0.8, 900);
   game.Write("main.ks", kScript);
 
-  bool played = false;
+  test::RunOptions options;
+  options.wav_file = game.File("out.wav");
   Picture speaking, after;
-  std::thread player_thread([&] {
-    if (!test::WaitForLog(game, "Entering main loop...")) return;
-    Player player;
-    if (!player.found()) return;
-    if (!test::WaitForFile(game, "talking")) return;
+  test::PlayedRun run = test::RunWhilePlaying(game, 120, [&](Player& player) {
+    if (!test::WaitForFile(game, "talking")) return false;
     Pause(5500);  // into the second line, past the time its text alone would stay
     speaking = player.Grab();
     player.Key("Escape");
-    if (!test::WaitForFile(game, "talked")) return;
+    if (!test::WaitForFile(game, "talked")) return false;
     Pause(300);
     after = player.Grab();
-    played = true;
-  });
-  test::RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.wav_file = game.File("out.wav");
-  options.timeout_seconds = 120;
-  test::RunResult run = test::RunKestrum(game, options);
-  player_thread.join();
-  ASSERT_TRUE(played) << run.out << run.log << run.err;
+    return true;
+  }, options);
+  ASSERT_TRUE(run.played) << run.out << run.log << run.err;
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "done\n");
 

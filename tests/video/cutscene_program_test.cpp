@@ -5,18 +5,15 @@
 // cannot play is skipped.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/harness/player.h"
 #include "tests/harness/wave_file.h"
-#include "tests/harness/game_folder.h"
-#include "tests/harness/process.h"
 
 namespace kestrum::test {
 namespace {
@@ -26,23 +23,6 @@ constexpr int kVideoWidth = 320, kVideoHeight = 240, kFrames = 200;  // 8 s at 2
 
 void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
-}
-
-struct Image {
-  int width = 0, height = 0;
-  std::string pixels;  // RGB, top row first
-  bool valid() const { return width > 0 && pixels.size() == std::size_t(width) * height * 3; }
-  int at(int x, int y, int c) const {
-    return static_cast<unsigned char>(pixels[(std::size_t(y) * width + x) * 3 + c]);
-  }
-};
-
-Image ReadPpm(const std::string& data) {
-  Image image;
-  int max = 0, offset = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &image.width, &image.height, &max, &offset) != 3) return {};
-  image.pixels = data.substr(std::size_t(offset) + 1);
-  return image.valid() ? image : Image{};
 }
 
 // Where the 320 x 240 video lands in the 640 x 480 window: scaled to the
@@ -56,18 +36,19 @@ struct Placement {
 // Mean absolute difference between the screen and reference frame `index`
 // at the centres of a grid of video pixels (away from the pattern's edges,
 // which scaling blurs, only by the median of the grid's differences).
-double FrameDifference(const Image& shot, const std::string& reference, int index) {
+double FrameDifference(const Picture& shot, const std::string& reference, int index) {
   const Placement p;
   const std::size_t frame_bytes = std::size_t(kVideoWidth) * kVideoHeight * 3;
   std::vector<int> differences;
   for (int v = 2; v < kVideoHeight; v += 6)
     for (int u = 2; u < kVideoWidth; u += 6) {
       const int x = int(p.left + (u + 0.5) * p.scale), y = int(p.top + (v + 0.5) * p.scale);
-      int d = 0;
-      for (int c = 0; c < 3; ++c)
-        d += std::abs(shot.at(x, y, c) -
-                      int(static_cast<unsigned char>(reference[index * frame_bytes + (v * kVideoWidth + u) * 3 + c])));
-      differences.push_back(d / 3);
+      const Rgb on_screen = shot.At(x, y);
+      const auto* source =
+          reinterpret_cast<const unsigned char*>(reference.data()) + index * frame_bytes + (v * kVideoWidth + u) * 3;
+      differences.push_back((std::abs(on_screen.r - source[0]) + std::abs(on_screen.g - source[1]) +
+                             std::abs(on_screen.b - source[2])) /
+                            3);
     }
   std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
   return differences[differences.size() / 2];
@@ -76,39 +57,26 @@ double FrameDifference(const Image& shot, const std::string& reference, int inde
 // The frame the screen shows, told by the white block the source moves
 // 1.5 video pixels a frame along the black lower quarter; -1 when there is
 // none.
-int FrameOnScreen(const Image& shot) {
+int FrameOnScreen(const Picture& shot) {
   const Placement p;
   const int y = int(p.top + 189.5 * p.scale);
   for (int x = int(p.left); x < int(p.left + kVideoWidth * p.scale); ++x)
-    if (shot.at(x, y, 0) > 128 && shot.at(x, y, 1) > 128 && shot.at(x, y, 2) > 128)
+    if (const Rgb c = shot.At(x, y); c.r > 128 && c.g > 128 && c.b > 128)
       return std::min(int(std::lround((x - p.left) / p.scale / 1.5)), kFrames - 1);
   return -1;
 }
 
 // The left and right ends of the white text in the subtitle lines (just
 // above the lower band, over the video's black lower quarter); -1 for none.
-std::pair<int, int> SubtitleExtent(const Image& shot) {
+std::pair<int, int> SubtitleExtent(const Picture& shot) {
   int left = -1, right = -1;
   for (int y = kHeight - kBand - 40; y < kHeight - kBand; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (shot.at(x, y, 0) > 200 && shot.at(x, y, 1) > 200 && shot.at(x, y, 2) > 200) {
+      if (const Rgb c = shot.At(x, y); c.r > 200 && c.g > 200 && c.b > 200) {
         if (left < 0 || x < left) left = x;
         right = std::max(right, x);
       }
   return {left, right};
-}
-
-// The share of pixels that differ clearly between two pictures.
-double ChangedShare(const Image& a, const Image& b) {
-  if (!a.valid() || a.width != b.width || a.height != b.height) return -1;
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c)
-      d += std::abs(int(static_cast<unsigned char>(a.pixels[i + c])) - int(static_cast<unsigned char>(b.pixels[i + c])));
-    changed += d > 60;
-  }
-  return double(changed) / double(a.pixels.size() / 3);
 }
 
 // The end of the audible stretch that begins at `from` (seconds): where 0.3 s
@@ -117,29 +85,6 @@ double AudibleUntil(const Wave& wave, double from) {
   for (double t = from; t + 0.3 < wave.Seconds(); t += 0.01)
     if (Rms(wave, 0, t, t + 0.3) < 0.01) return t;
   return wave.Seconds();
-}
-
-bool WaitForLog(const GameFolder& game, const std::string& text, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    if (game.Read("kestrum.log").find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-void PressEscape(const std::string& display) {
-  const std::string prefix = "DISPLAY=" + display + " timeout 20 ";
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    std::FILE* pipe = popen((prefix + "xdotool search --name '^Greywell$' 2>/dev/null").c_str(), "re");
-    char buffer[64] = {};
-    std::string window = pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) ? buffer : "";
-    if (pipe != nullptr) pclose(pipe);
-    while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
-    if (!window.empty() &&
-        std::system((prefix + "xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1").c_str()) == 0)
-      return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
 }
 
 // One local timer ticks once a second throughout (local timers run during
@@ -207,25 +152,18 @@ TEST(CutsceneProgramTest, PicturesSoundSubtitlesEndAndEscapeThroughTheRealProgra
   game.Write("bars.srt",
              "\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:02,500\r\n<i>Hi</i>\r\n\r\n"
              "2\r\n00:00:03,000 --> 00:00:05,500\r\nGoodbye, colour bars\r\n");
-  for (const char* side : {"n", "s", "w", "e", "up", "down"}) {
-    const std::string name = std::string("gate_") + side + ".jpg";
-    game.CopyIn(BinDir() + "/../test-faces/" + name, name);
-  }
+  CopyGateFaces(game, "test-faces");
   game.Write("kestrum.cfg", "LOG 1 FULLSCREEN 0 WIDTH 640 HEIGHT 480\n");
   game.Write("main.ks", kScript);
 
   RunOptions options;
-  options.display = true;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}};
-  options.timeout_seconds = 90;
   options.wav_file = game.File("heard.wav");
-  std::thread player([&] {
-    if (!WaitForLog(game, "Loading cutscene long.ogg", 60)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    PressEscape(VirtualDisplay());
-  });
-  RunResult run = RunKestrum(game, options);
-  player.join();
+  const RunResult run = RunWhilePlaying(game, 90, [&](Player& player) {
+    if (!WaitForLog(game, "Loading cutscene long.ogg")) return false;
+    Pause(1500);
+    player.Key("Escape");
+    return true;
+  }, options);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "junk skipped\nbars returned\nlong returned\n");
@@ -251,8 +189,8 @@ TEST(CutsceneProgramTest, PicturesSoundSubtitlesEndAndEscapeThroughTheRealProgra
   ASSERT_EQ(reference.size(), std::size_t(kVideoWidth) * kVideoHeight * 3 * kFrames);
   int previous = -1, shots = 0, first_cue = 0, second_cue = 0, none = 0;
   for (int i = 1; game.Exists("during" + std::to_string(i) + ".ppm"); ++i) {
-    const Image shot = ReadPpm(game.Read("during" + std::to_string(i) + ".ppm"));
-    ASSERT_TRUE(shot.valid());
+    const Picture shot(game.Read("during" + std::to_string(i) + ".ppm"));
+    ASSERT_FALSE(shot.empty());
     const int index = FrameOnScreen(shot);
     SCOPED_TRACE(testing::Message() << "shot " << i << " shows frame " << index);
     ASSERT_GE(index, 0);
@@ -283,11 +221,11 @@ TEST(CutsceneProgramTest, PicturesSoundSubtitlesEndAndEscapeThroughTheRealProgra
   EXPECT_GE(none, 1);
 
   // The end fades from the video's last picture into the node view.
-  const Image node = ReadPpm(game.Read("node.ppm"));
-  const Image fade = ReadPpm(game.Read("fade.ppm"));
-  const Image settled = ReadPpm(game.Read("settled.ppm"));
-  const Image escaped = ReadPpm(game.Read("escaped.ppm"));
-  ASSERT_TRUE(node.valid() && fade.valid() && settled.valid() && escaped.valid());
+  const Picture node(game.Read("node.ppm"));
+  const Picture fade(game.Read("fade.ppm"));
+  const Picture settled(game.Read("settled.ppm"));
+  const Picture escaped(game.Read("escaped.ppm"));
+  ASSERT_FALSE(node.empty() || fade.empty() || settled.empty() || escaped.empty());
   const int fade_index = FrameOnScreen(fade);
   EXPECT_GE(fade_index, kFrames - 3);
   if (fade_index >= 0) {
