@@ -110,11 +110,12 @@ TEST_F(PlaylistTest, EntriesShorterThanTheirFadeOutPlayToTheirEnd) {
   PlaylistStart();
   StartStepping();
   ASSERT_TRUE(WaitFor([] { return NameOn(4) == "short2.ogg"; }, 2));
+  // The audio thread logs the stop just after the playlist may have seen it.
+  EXPECT_TRUE(WaitFor([this] { return Logged("Auto stopping channel 1"); }, 1));
   StopStepping();
   int loads = 0;
   for (const std::string& line : AudioLog()) loads += line.rfind("Loading short", 0) == 0;
   EXPECT_EQ(loads, 2);
-  EXPECT_TRUE(Logged("Auto stopping channel 1"));
 }
 
 TEST_F(PlaylistTest, RepeatedEntryPlaysAgainOnTheOtherBankWithoutFadeIn) {
