@@ -104,7 +104,8 @@ void StopMenuMusic() {
 // where the player is and when, so that a function that fails or returns
 // nothing still leaves a row the player recognises.
 void DefaultLabel(char (&label)[kSlotLabelSize]) {
-  char when[32] = "";
+  // "YYYY-MM-DD HH:MM": with the longest room name the label still fits.
+  char when[20] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
