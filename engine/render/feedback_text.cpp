@@ -13,8 +13,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/frame.h"
 #include "engine/render/texture_slot.h"
-#include "engine/render/textures.h"
 #include "engine/world/world.h"
 
 namespace kestrum {
@@ -44,17 +44,6 @@ int CharsPerLine(int width) { return std::clamp((width - 2 * kSideMargin) / kAdv
 
 bool Showing() {
   return g_feedback.text[0] != '\0' && (g_feedback.held || TickCount() - g_feedback.shown_at < g_feedback.duration);
-}
-
-void FillRect(int left, int top, int right, int bottom, float alpha) {
-  const int height = GetSettings().height;
-  glColor4f(0, 0, 0, alpha);
-  glBegin(GL_QUADS);
-  glVertex2i(left, height - bottom);
-  glVertex2i(right, height - bottom);
-  glVertex2i(right, height - top);
-  glVertex2i(left, height - top);
-  glEnd();
 }
 
 }  // namespace
@@ -115,10 +104,11 @@ void DrawFeedback() {
   // A soft dark backing keeps the text readable where it covers the picture.
   const int half = int(longest) * kAdvance / 2;
   const int centre = settings.width / 2;
-  BindSlot(SLOT_WHITE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  FillRect(centre - half - 14, top - 10, centre + half + 14, top + block + 10, 0.25f);
-  FillRect(centre - half - 8, top - 6, centre + half + 8, top + block + 6, 0.45f);
+  glColor4f(0, 0, 0, 0.25f);
+  FillWindowRect(centre - half - 14, top - 10, centre + half + 14, top + block + 10);
+  glColor4f(0, 0, 0, 0.45f);
+  FillWindowRect(centre - half - 8, top - 6, centre + half + 8, top + block + 6);
 
   for (int i = 0; i < count; ++i) {
     const std::string& line = lines[std::size_t(i)];

@@ -15,6 +15,8 @@
 #include "engine/render/feedback_text.h"
 #include "engine/render/node_pass.h"
 #include "engine/render/overlay_pass.h"
+#include "engine/render/texture_slot.h"
+#include "engine/render/textures.h"
 #include "engine/render/zoom_pass.h"
 #include "engine/script/flow_flags.h"
 #include "engine/world/world.h"
@@ -156,6 +158,17 @@ void Begin2D() {
   glPushMatrix();
   glLoadIdentity();
   glViewport(0, 0, settings.width, settings.height);
+}
+
+void FillWindowRect(int left, int top, int right, int bottom) {
+  const int height = GetSettings().height;
+  BindSlot(SLOT_WHITE);
+  glBegin(GL_QUADS);
+  glVertex2i(left, height - bottom);
+  glVertex2i(right, height - bottom);
+  glVertex2i(right, height - top);
+  glVertex2i(left, height - top);
+  glEnd();
 }
 
 void End2D() {

@@ -113,5 +113,8 @@ const char* FramesPerSecondText();
 // 2D drawing: one unit per window pixel, origin bottom-left.
 void Begin2D();
 void End2D();
+// A flat rectangle in window pixels, y from the top, in the colour and blend
+// already set; needs Begin2D.
+void FillWindowRect(int left, int top, int right, int bottom);
 
 }  // namespace kestrum

@@ -10,7 +10,6 @@
 #include "engine/render/font.h"
 #include "engine/render/frame.h"
 #include "engine/render/texture_slot.h"
-#include "engine/render/textures.h"
 #include "engine/ui/menu.h"
 #include "engine/world/world.h"
 
@@ -104,40 +103,20 @@ void DrawDialogLines() {
   const int width = settings.width;
   Begin2D();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  BindSlot(SLOT_WHITE);
+  const int height = settings.height;
   // The page behind waits, darkened, for the answer.
   glColor4f(0, 0, 0, 0.45f);
-  glBegin(GL_QUADS);
-  glVertex2i(0, 0);
-  glVertex2i(width, 0);
-  glVertex2i(width, settings.height);
-  glVertex2i(0, settings.height);
-  glEnd();
+  FillWindowRect(0, 0, width, height);
   // A dark band across the bottom, edged in the menu's gold.
   glColor4f(0.02f, 0.03f, 0.07f, 0.92f);
-  glBegin(GL_QUADS);
-  glVertex2i(0, 0);
-  glVertex2i(width, 0);
-  glVertex2i(width, kBandHeight);
-  glVertex2i(0, kBandHeight);
-  glEnd();
+  FillWindowRect(0, height - kBandHeight, width, height);
   glColor4f(0.78f, 0.66f, 0.43f, 0.9f);
-  glBegin(GL_QUADS);
-  glVertex2i(0, kBandHeight);
-  glVertex2i(width, kBandHeight);
-  glVertex2i(width, kBandHeight + 1);
-  glVertex2i(0, kBandHeight + 1);
-  glEnd();
+  FillWindowRect(0, height - kBandHeight - 1, width, height - kBandHeight);
   // The highlighted answer's row is lit across the window.
   if (g_dialog.highlight >= 0 && g_dialog.highlight < g_dialog.line_count - 1) {
-    const int bottom = 16 * g_dialog.highlight;
+    const int bottom = height - 16 * g_dialog.highlight;
     glColor4f(0.1f, 0.75f, 0.75f, 0.18f);
-    glBegin(GL_QUADS);
-    glVertex2i(0, bottom);
-    glVertex2i(width, bottom);
-    glVertex2i(width, bottom + 16);
-    glVertex2i(0, bottom + 16);
-    glEnd();
+    FillWindowRect(0, bottom - 16, width, bottom);
   }
   // Line i stands 16 * i pixels above the lowest line, all centred; the
   // last line (the question) in white.
@@ -145,7 +124,7 @@ void DrawDialogLines() {
     const char* line = g_dialog.lines[i];
     const int length = int(strnlen(line, kDialogLineSize));
     const int x = (width - length * kAdvance) / 2;
-    const int y = settings.height - 1 - 16 * i;
+    const int y = height - 1 - 16 * i;
     const bool question = i == g_dialog.line_count - 1;
     if (question)
       glColor4f(1, 1, 1, 1);

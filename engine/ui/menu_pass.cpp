@@ -43,23 +43,11 @@ constexpr Rgba kGoldColour = {0.78f, 0.66f, 0.43f, 1};
 
 void SetColour(const Rgba& c, float alpha = 1) { glColor4f(c.r, c.g, c.b, c.a * alpha); }
 
-// A flat rectangle in window pixels, y from the top.
-void FillRect(int left, int top, int right, int bottom) {
-  const int height = GetSettings().height;
-  BindSlot(SLOT_WHITE);
-  glBegin(GL_QUADS);
-  glVertex2i(left, height - bottom);
-  glVertex2i(right, height - bottom);
-  glVertex2i(right, height - top);
-  glVertex2i(left, height - top);
-  glEnd();
-}
-
 void FrameRect(int left, int top, int right, int bottom) {
-  FillRect(left, top, right, top + 1);
-  FillRect(left, bottom - 1, right, bottom);
-  FillRect(left, top, left + 1, bottom);
-  FillRect(right - 1, top, right, bottom);
+  FillWindowRect(left, top, right, top + 1);
+  FillWindowRect(left, bottom - 1, right, bottom);
+  FillWindowRect(left, top, left + 1, bottom);
+  FillWindowRect(right - 1, top, right, bottom);
 }
 
 // A slot's picture at (left, top) scaled to width x height, y from the top.
@@ -153,7 +141,7 @@ void DrawBackButton(int height, int centre) {
   const bool lit = Menu().highlight == ITEM_RESUME;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(0.08f, 0.10f, 0.18f, 0.92f);
-  FillRect(centre - 64, height - 104, centre + 64, height - 72);
+  FillWindowRect(centre - 64, height - 104, centre + 64, height - 72);
   SetColour(kGoldColour, lit ? 1.0f : 0.8f);
   FrameRect(centre - 64, height - 104, centre + 64, height - 72);
   SetColour(lit ? kBrightColour : kTextColour);
@@ -166,7 +154,7 @@ int RowBaseline(int height, int item) { return height - 111 - 16 * (16 - item); 
 void DrawRowHighlight(int height, int centre, int item) {
   const int j = 16 - item;
   glColor4f(kGoldColour.r, kGoldColour.g, kGoldColour.b, 0.22f);
-  FillRect(centre - 240, height - 126 - 16 * j, centre + 240, height - 110 - 16 * j);
+  FillWindowRect(centre - 240, height - 126 - 16 * j, centre + 240, height - 110 - 16 * j);
 }
 
 // A label cut to the column with an ellipsis, so no row runs past the
@@ -219,7 +207,7 @@ void DrawListPage(int height, int centre, const char* title) {
   SetColour(kTitleColour);
   DrawCentredText(centre, height - kTitleBaseline, title);
   glColor4f(kGoldColour.r, kGoldColour.g, kGoldColour.b, 0.5f);
-  FillRect(centre - 200, height - 290, centre + 200, height - 289);
+  FillWindowRect(centre - 200, height - 290, centre + 200, height - 289);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   switch (Menu().page) {
     case PAGE_LOAD: DrawSlotRows(height, centre, false); break;
